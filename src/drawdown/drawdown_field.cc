@@ -1,0 +1,5 @@
+#include "drawdown/drawdown_field.h"
+namespace drawdown {
+// Placeholder until the field lands.
+void ComputeDrawdownField() {}
+}  // namespace drawdown

@@ -1,0 +1,43 @@
+// The surface and keyboard of the machine the program runs on: a real window
+// when a display can be opened, else one PNG file per screen; keys from the
+// window, the terminal or standard input.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "gfx/surface.h"
+
+namespace drawdown {
+
+class Platform final : public Surface, public Keyboard {
+ public:
+  // `dataFileName` titles the window and names the PNG files; an empty name
+  // means the data came from standard input.
+  explicit Platform(std::string_view dataFileName);
+  ~Platform() override;
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  void InitGraph() override;
+  Integer GetMaxX() override;
+  Integer GetMaxY() override;
+  void MoveTo(Integer x, Integer y) override;
+  void LineTo(Integer x, Integer y) override;
+  void SetTextStyle(Integer font, Integer direction, Integer size) override;
+  void SetTextJustify(Integer horizontal, Integer vertical) override;
+  void OutTextXY(Integer x, Integer y, std::string_view text) override;
+  void CloseGraph() override;
+
+  bool KeyPressed() override;
+  char ReadKey() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Makes Ctrl-C end the run with status 255, the terminal restored.
+void InstallBreakHandler();
+
+}  // namespace drawdown

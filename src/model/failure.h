@@ -1,0 +1,50 @@
+// The one failure type. It is thrown where a fault is detected and caught
+// once, by the run, which reports it and ends with its code as exit status.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace drawdown {
+
+// Failure codes and the exit statuses they become.
+inline constexpr int kGraphicsNotInitialized = 1;
+inline constexpr int kFileNotOpened = 104;
+inline constexpr int kMalformedNumber = 106;
+inline constexpr int kDivisionByZero = 200;
+inline constexpr int kOverCapacity = 201;
+inline constexpr int kOverflow = 205;
+inline constexpr int kInvalidOperation = 207;
+
+// Where a failure happened: two 16-bit words, shown as "SSSS:OOOO".
+// For the data file they are the line and column of the offending token;
+// for a computation the segment names the phase (high byte) and time index
+// (low byte), the offset the node, triangle or entry being worked on.
+struct Location {
+  std::uint16_t segment = 0;
+  std::uint16_t offset = 0;
+};
+
+class Failure : public std::exception {
+ public:
+  // `detail` is a plain-English account of what went wrong and where.
+  Failure(int code, Location location, std::string detail)
+      : code_(code), location_(location), detail_(std::move(detail)) {}
+
+  int code() const { return code_; }
+  Location location() const { return location_; }
+  const std::string& detail() const { return detail_; }
+  const char* what() const noexcept override { return detail_.c_str(); }
+
+  // The line for standard output, line end (CR LF) included: the run-time
+  // error message, or the graphics message for code 1.
+  std::string Message() const;
+
+ private:
+  int code_;
+  Location location_;
+  std::string detail_;
+};
+
+}  // namespace drawdown

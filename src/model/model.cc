@@ -1,0 +1,7 @@
+#include "model/model.h"
+
+namespace drawdown {
+
+Model model;
+
+}  // namespace drawdown

@@ -1,0 +1,40 @@
+// What the program is working on right now, so that a failure found by the
+// checked arithmetic can say where it happened. Each phase keeps it current
+// (a few integer stores, no allocation); the text is built only on failure.
+#pragma once
+
+#include <string>
+
+#include "model/failure.h"
+
+namespace drawdown {
+
+// Phases, the high byte of a computation's failure segment.
+enum class Phase : std::uint8_t {
+  kNone = 0,
+  kGrid = 3,           // checking the grid and the outline
+  kDrawdown = 4,       // the drawdown field
+  kPlotFrame = 5,      // frame, axes and ticks of a screen
+  kMeshScreen = 6,     // the mesh screen
+  kContourScreen = 7,  // a contour map screen
+};
+
+struct Site {
+  Phase phase = Phase::kNone;
+  int time = 0;      // evaluation time index, 0 when none
+  int node = 0;      // node number, 0 when none
+  int well = 0;      // well number, 0 when none
+  int triangle = 0;  // triangle number, 0 when none
+
+  Location location() const;
+  // E.g. "drawdown field, time 1, node 5, well 2".
+  std::string Describe() const;
+};
+
+// The site of the current phase; reset by every phase as it starts.
+extern Site site;
+
+// Enters `phase` with every other field cleared.
+void EnterPhase(Phase phase);
+
+}  // namespace drawdown

@@ -1,0 +1,18 @@
+// Drawing at world points (metres) inside the open plot frame.
+#pragma once
+
+#include <string_view>
+
+#include "model/real.h"
+
+namespace drawdown {
+
+void MoveToWorld(Real x, Real y);
+// A line from the current position to the point.
+void LineToWorld(Real x, Real y);
+// One character centred on the point.
+void MarkWorld(Real x, Real y, char mark);
+// Text beginning at the point, its lower edge two pixels below it.
+void OutTextWorld(Real x, Real y, std::string_view text);
+
+}  // namespace drawdown
