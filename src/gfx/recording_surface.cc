@@ -32,19 +32,28 @@ std::ostream& operator<<(std::ostream& out, const Operation& operation) {
   return out << ToString(operation);
 }
 
-Operation MoveToOp(int x, int y) { return {.kind = Operation::Kind::kMoveTo, .a = x, .b = y}; }
-Operation LineToOp(int x, int y) { return {.kind = Operation::Kind::kLineTo, .a = x, .b = y}; }
-Operation TextStyleOp(int font, int direction, int size) {
-  return {.kind = Operation::Kind::kSetTextStyle, .a = font, .b = direction, .c = size};
-}
-Operation JustifyOp(int horizontal, int vertical) {
-  return {.kind = Operation::Kind::kSetTextJustify, .a = horizontal, .b = vertical};
-}
-Operation TextOp(int x, int y, std::string text) {
-  return {.kind = Operation::Kind::kOutTextXY, .a = x, .b = y, .text = std::move(text)};
+namespace {
+
+Operation Make(Operation::Kind kind, int a = 0, int b = 0, int c = 0, std::string text = {}) {
+  Operation operation{kind, a, b, c, std::move(text)};
+  return operation;
 }
 
-void RecordingSurface::InitGraph() { operations_.push_back({.kind = Operation::Kind::kInitGraph}); }
+}  // namespace
+
+Operation MoveToOp(int x, int y) { return Make(Operation::Kind::kMoveTo, x, y); }
+Operation LineToOp(int x, int y) { return Make(Operation::Kind::kLineTo, x, y); }
+Operation TextStyleOp(int font, int direction, int size) {
+  return Make(Operation::Kind::kSetTextStyle, font, direction, size);
+}
+Operation JustifyOp(int horizontal, int vertical) {
+  return Make(Operation::Kind::kSetTextJustify, horizontal, vertical);
+}
+Operation TextOp(int x, int y, std::string text) {
+  return Make(Operation::Kind::kOutTextXY, x, y, 0, std::move(text));
+}
+
+void RecordingSurface::InitGraph() { operations_.push_back(Make(Operation::Kind::kInitGraph)); }
 void RecordingSurface::MoveTo(Integer x, Integer y) { operations_.push_back(MoveToOp(x, y)); }
 void RecordingSurface::LineTo(Integer x, Integer y) { operations_.push_back(LineToOp(x, y)); }
 void RecordingSurface::SetTextStyle(Integer font, Integer direction, Integer size) {
@@ -56,9 +65,7 @@ void RecordingSurface::SetTextJustify(Integer horizontal, Integer vertical) {
 void RecordingSurface::OutTextXY(Integer x, Integer y, std::string_view text) {
   operations_.push_back(TextOp(x, y, std::string(text)));
 }
-void RecordingSurface::CloseGraph() {
-  operations_.push_back({.kind = Operation::Kind::kCloseGraph});
-}
+void RecordingSurface::CloseGraph() { operations_.push_back(Make(Operation::Kind::kCloseGraph)); }
 
 char RecordingSurface::ReadKey() {
   if (keys_.empty()) return 'q';
