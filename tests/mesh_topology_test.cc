@@ -80,14 +80,20 @@ TEST_F(MeshTopology, SingleRowHasNoTriangles) {
   EXPECT_EQ(Marked(model.inLastColumn), (Nodes{4}));
 }
 
+// 800 rows also show that nothing is written past the triangle list, where
+// the flags lie.
 TEST_F(MeshTopology, SingleColumnHasNoTriangles) {
-  SetGrid(5, 0, 5);
-  BuildMeshTopology();
-  EXPECT_EQ(model.triangleCount, 0);
-  EXPECT_EQ(Marked(model.inFirstColumn), (Nodes{1, 2, 3, 4, 5}));
-  EXPECT_EQ(Marked(model.inLastColumn), (Nodes{1, 2, 3, 4, 5}));
-  EXPECT_EQ(Marked(model.inFirstRow), (Nodes{1}));
-  EXPECT_EQ(Marked(model.inLastRow), (Nodes{5}));
+  for (int rows : {5, 800}) {
+    SetGrid(rows, 0, rows);
+    BuildMeshTopology();
+    EXPECT_EQ(model.triangleCount, 0);
+    Nodes all;
+    for (int n = 1; n <= rows; ++n) all.push_back(n);
+    EXPECT_EQ(Marked(model.inFirstColumn), all);
+    EXPECT_EQ(Marked(model.inLastColumn), all);
+    EXPECT_EQ(Marked(model.inFirstRow), (Nodes{1}));
+    EXPECT_EQ(Marked(model.inLastRow), (Nodes{rows}));
+  }
 }
 
 TEST_F(MeshTopology, FullGridOf800Nodes) {

@@ -36,6 +36,8 @@ void MarkEdgeFlags() {
 
 // The first strip grows by increments from its first cell, not from the cell
 // formula; for rowCount 1 its two seed triangles are written but not counted.
+// A single node column has no strip at all: its 2 (rowCount - 1) triangles
+// would not be counted and could run past the end of the list.
 void BuildFirstStrip() {
   const int rows = model.rowCount;
   model.triangles[1] = Triangle{1, static_cast<Integer>(rows + 2), static_cast<Integer>(rows + 1)};
@@ -63,6 +65,7 @@ void BuildMeshTopology() {
   }
   model.triangleCount = static_cast<Integer>(((model.rowCount - 1) * model.cellColumnCount) * 2);
   MarkEdgeFlags();
+  if (model.cellColumnCount < 1) return;
   BuildFirstStrip();
   BuildFurtherStrips();
 }
