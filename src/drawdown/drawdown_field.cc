@@ -27,9 +27,11 @@ Real RateCoefficient() {
 
 // (2.25 x T) / S, grouped so.
 Real TimeCoefficient() {
-  if (model.storativity == Real(0.0))
+  const Real numerator = Real(2.25) * model.transmissivity;
+  if (model.storativity == Real(0.0)) {
     Fail(kDivisionByZero, "division by zero, the storativity is 0");
-  return (Real(2.25) * model.transmissivity) / model.storativity;
+  }
+  return numerator / model.storativity;
 }
 
 // q = (timeCoefficient x time) / r^2 is not positive: say which input made it so.
@@ -55,9 +57,12 @@ Real SquaredDistance(int node, int well) {
 // Jacob's correction s - (s^2 / 2) v for an unconfined aquifer.
 Real WellTerm(Real rateCoefficient, Real timeCoefficient, int time, int node, int well) {
   const Real squaredDistance = SquaredDistance(node, well);
-  if (squaredDistance == Real(0.0))
+  // The product comes before the division, so its overflow is found first.
+  const Real product = timeCoefficient * model.times[time];
+  if (squaredDistance == Real(0.0)) {
     Fail(kDivisionByZero, "division by zero, the node lies on the well");
-  const Real q = (timeCoefficient * model.times[time]) / squaredDistance;
+  }
+  const Real q = product / squaredDistance;
   if (!(q > Real(0.0))) FailLogarithm(timeCoefficient, model.times[time]);
   Real wellTerm = (rateCoefficient * model.wellRate[well]) * Ln(q);
   if (model.aquiferType == 1) {
