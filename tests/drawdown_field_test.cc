@@ -202,6 +202,18 @@ INSTANTIATE_TEST_SUITE_P(
                     kOverflow,
                     "drawdown field, time 1, node 1, well 1: overflow",
                     {0x0401, 1}},
+        // The product of timeCoefficient 1e38 and time 10 overflows before the
+        // division by the r^2 of 0 is reached.
+        FailureCase{"OverflowBeforeNodeOnWell",
+                    [] {
+                      model.transmissivity = 1.0;
+                      model.storativity = 2.25e-38;
+                      SetNodes({{0.0, 0.0}});
+                      SetTimes({10.0});
+                    },
+                    kOverflow,
+                    "drawdown field, time 1, node 1, well 1: overflow",
+                    {0x0401, 1}},
         // Node 2 lies on the well, time 2 is 0: all nodes of time 1 come first.
         FailureCase{"TimesOutsideNodes",
                     [] {
