@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAWDOWN_WERROR=ON
 
 # Debian packages the build and the tests need.
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev xvfb xdotool x11-utils
+            libbenchmark-dev xvfb xdotool x11-utils imagemagick
 
 .PHONY: all deps build run test clean
 
