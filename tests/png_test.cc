@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -192,6 +193,24 @@ TEST_F(PngPlatform, AScreenThatCannotBeSavedFailsAtTheFirstDrawing) {
     platform.CloseGraph();  // the run closes the surface before its message: no second failure
   }
   EXPECT_EQ(Files(), (std::vector<std::string>{"plain-file"}));
+}
+
+TEST_F(PngPlatform, DataFromStandardInputWithoutATerminalEndsEveryWaitWithEnter) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setsid();  // no controlling terminal: no keys to be had
+    PlatformOptions options = Options(folder_);
+    options.keyInput = -1;
+    Platform platform("", options);
+    platform.InitGraph();
+    const bool pressed = platform.KeyPressed();
+    _exit(pressed && platform.ReadKey() == 13 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"stdin-mesh.png"}));
 }
 
 TEST_F(PngPlatform, DrawingBeforeInitGraphFails) {
