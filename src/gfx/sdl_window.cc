@@ -1,6 +1,8 @@
 #include "gfx/sdl_window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -76,13 +78,27 @@ void QueueText(const char* text, KeyQueue& keys) {
   keys.Push(first < 128 ? static_cast<char>(first) : '?');
 }
 
+// Probing for a display, the system's display libraries may print their
+// own complaints (a Wayland client without XDG_RUNTIME_DIR); no display is
+// not an error here, so they are kept off the user's standard error.
+bool InitVideoQuietly() {
+  const int savedError = dup(STDERR_FILENO);
+  const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (savedError >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
+  const bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (savedError >= 0 && quiet >= 0) dup2(savedError, STDERR_FILENO);
+  if (quiet >= 0) close(quiet);
+  if (savedError >= 0) close(savedError);
+  return ok;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title) {
   // Ctrl-C stays with the program's own break handler.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (!InitVideoQuietly()) return nullptr;
   std::unique_ptr<SdlWindow> window(new SdlWindow);  // from here its destructor quits SDL
   if (!RealDisplay()) return nullptr;
   const int scale = FittingScale();
