@@ -1,14 +1,18 @@
 # make run   installs what is missing, builds, starts the program
 # make test  the same set-up, then every test
+SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAWDOWN_WERROR=ON
 
 # Debian packages the build and the tests need.
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev xvfb xdotool x11-utils
+            libbenchmark-dev xvfb xdotool x11-utils clang clang-tidy clang-format
 
-.PHONY: all deps build run test clean
+ASAN_BUILD ?= build-asan
+SOURCES = $(shell git ls-files '*.cc' '*.h' 2>/dev/null)
+
+.PHONY: all deps build build-asan run test test-asan lint clean
 
 all: build
 
@@ -31,8 +35,27 @@ build: deps
 run: build
 	@./$(BUILD)/drawdown
 
-test: build
+test: build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-asan
+
+# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+build-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDRAWDOWN_WERROR=ON \
+	  -DDRAWDOWN_SANITIZE=ON > /dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-asan: build-asan
+	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+lint: build
+	run-clang-tidy -p $(BUILD) -quiet '$(CURDIR)/(src|tests|bench|fuzz)/' 2>&1 | \
+	  grep -v -E '^(Running clang-tidy|[0-9]+ warnings generated|Suppressed|Use -header-filter|clang-tidy-14 )' ; \
+	  test $${PIPESTATUS[0]} -eq 0
+	clang-format --dry-run --Werror $(SOURCES)
 
 clean:
 	rm -rf build build-*

@@ -24,7 +24,7 @@ std::string Slurp(const std::filesystem::path& path) {
 std::filesystem::path SourceDir() { return DRAWDOWN_SOURCE_DIR; }
 
 std::filesystem::path MakeWorkDir(const std::string& name) {
-  const auto dir =
+  auto dir =
       std::filesystem::temp_directory_path() / ("drawdown-test-" + std::to_string(getpid())) / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);

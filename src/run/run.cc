@@ -41,6 +41,14 @@ void Report(const Failure& failure) {
 
 }  // namespace
 
+void RunPhases() {
+  ReadDataFile();
+  CheckGrid();
+  BuildMeshTopology();
+  ComputeDrawdownField();
+  ShowScreens();
+}
+
 int Run() {
   InstallBreakHandler();
   AskForDataFileName();
@@ -50,11 +58,7 @@ int Run() {
   UseSurface(platform);
   UseKeyboard(platform);
   try {
-    ReadDataFile();
-    CheckGrid();
-    BuildMeshTopology();
-    ComputeDrawdownField();
-    ShowScreens();
+    RunPhases();
     return 0;
   } catch (const Failure& failure) {
     // A screen still shown goes before the message, so the message is seen.

@@ -5,4 +5,9 @@ namespace drawdown {
 
 int Run();
 
+// Everything after the data file is opened: reads it, checks the grid, builds
+// the mesh and the field, and shows every screen on the active surface and
+// keyboard. Throws Failure.
+void RunPhases();
+
 }  // namespace drawdown
