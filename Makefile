@@ -68,7 +68,7 @@ PACKAGES += dpkg-dev man-db groff-base
 
 install: build
 	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null
-	cmake --install $(BUILD)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
 package: build
 	cd $(BUILD) && cpack -G DEB
