@@ -59,3 +59,17 @@ lint: build
 
 clean:
 	rm -rf build build-*
+
+# make install PREFIX=...  installs the program, its manual page and the examples (DESTDIR honoured)
+# make package             builds the Debian package drawdown_<version>_<arch>.deb in $(BUILD)
+PREFIX ?= /usr/local
+PACKAGES += dpkg-dev man-db groff-base
+.PHONY: install package
+
+install: build
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/drawdown_*.deb
