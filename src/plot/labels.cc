@@ -1,8 +1,46 @@
 #include "plot/labels.h"
+
+#include "gfx/surface.h"
+#include "plot/number_text.h"
+#include "plot/plot_frame.h"
+#include "plot/world_drawing.h"
+
 namespace drawdown {
-// Placeholder until the labels land.
-void OutNumberWorld(Real, Real, Real, Integer) {}
-void OutTitle(std::string_view) {}
-void OutXCaption(std::string_view) {}
-void OutYCaption(std::string_view) {}
+namespace {
+
+// Centres `text` on (x, y) and returns to left/bottom.
+void OutCentred(Integer x, Integer y, std::string_view text) {
+  Surface& surface = ActiveSurface();
+  surface.SetTextJustify(kCentreText, kCentreText);
+  surface.OutTextXY(x, y, text);
+  surface.SetTextJustify(kLeftText, kBottomText);
+}
+
+}  // namespace
+
+void OutNumberWorld(Real x, Real y, Real value, Integer decimals) {
+  const NumberText text = ScientificText(value, decimals);
+  // Placed like any world text: from px, its lower edge two pixels below py.
+  OutTextWorld(x, y, text.view());
+}
+
+void OutTitle(std::string_view text) {
+  OutCentred(static_cast<Integer>(plotFrame.frameMaxX / 2),
+             static_cast<Integer>(plotFrame.frameMaxY - 6), text);
+}
+
+void OutXCaption(std::string_view text) {
+  OutCentred(static_cast<Integer>((plotFrame.frameMaxX - 75) / 2 + 54),
+             static_cast<Integer>(plotFrame.frameMaxY - 19), text);
+}
+
+void OutYCaption(std::string_view text) {
+  Surface& surface = ActiveSurface();
+  surface.SetTextStyle(0, kVertical, 1);
+  surface.SetTextJustify(kCentreText, kCentreText);
+  surface.OutTextXY(6, static_cast<Integer>((plotFrame.frameMaxY - 47) / 2 + 9), text);
+  surface.SetTextStyle(0, kHorizontal, 1);
+  surface.SetTextJustify(kLeftText, kBottomText);
+}
+
 }  // namespace drawdown

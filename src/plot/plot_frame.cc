@@ -1,6 +1,115 @@
 #include "plot/plot_frame.h"
+
+#include "gfx/surface.h"
+#include "model/site.h"
+#include "plot/number_text.h"
+
 namespace drawdown {
+
 PlotFrame plotFrame;
-// Placeholder until the frame lands.
-void OpenPlotFrame(Real, Real, Real, Real, Real, Real) {}
+
+namespace {
+
+// More ticks than this on one axis are not drawn at all.
+constexpr double kMostTicks = 1000.0;
+
+// Whether the tick loop of a window with this step comes to an end by itself.
+// A zero-width window always lets its loop start: the first tick then divides
+// by zero, which is the failure such a window must give. Computed on plain
+// doubles so that the check itself cannot fail.
+bool TicksEnd(Real min, Real max, Real step) {
+  if (!(min < max)) return true;
+  if (!(step > Real(0.0))) return false;
+  return (max.value() - min.value()) / step.value() <= kMostTicks;
+}
+
+void DrawBorder(Integer w, Integer h) {
+  Surface& surface = ActiveSurface();
+  surface.MoveTo(0, 0);
+  surface.LineTo(0, h);
+  surface.LineTo(w, h);
+  surface.LineTo(w, 0);
+  surface.LineTo(0, 0);
+}
+
+void DrawStripLine(Integer w, Integer h) {
+  ActiveSurface().MoveTo(0, static_cast<Integer>(h - 13));
+  ActiveSurface().LineTo(w, static_cast<Integer>(h - 13));
+}
+
+void DrawAxes(Integer w, Integer h) {
+  Surface& surface = ActiveSurface();
+  surface.MoveTo(54, 5);
+  surface.LineTo(54, static_cast<Integer>(h - 38));
+  surface.LineTo(static_cast<Integer>(w - 5), static_cast<Integer>(h - 38));
+}
+
+void DrawYTicks(Real yMin, Real yMax, Real yStep) {
+  if (!TicksEnd(yMin, yMax, yStep)) return;
+  Surface& surface = ActiveSurface();
+  const Integer h = plotFrame.frameMaxY;
+  for (Real v = yMin; v <= yMax;) {
+    const Integer decimals = TickDecimals(plotFrame.frameYMax - plotFrame.frameYMin);
+    const TickText label = TickLabel(v, decimals);
+    // The scale factor is formed first, then multiplied by the offset.
+    const Integer py = Round(Real(h - 38) - (v - yMin) * (Real(h - 47) / (yMax - yMin)));
+    surface.OutTextXY(11, py, label.view());
+    surface.MoveTo(52, py);
+    surface.LineTo(54, py);
+    // The value is carried by adding the step, never recomputed from yMin; a
+    // step too small to change it ends the loop.
+    const Real next = v + yStep;
+    if (next == v) break;
+    v = next;
+  }
+}
+
+void DrawXTicks(Real xMin, Real xMax, Real xStep) {
+  if (!TicksEnd(xMin, xMax, xStep)) return;
+  Surface& surface = ActiveSurface();
+  const Integer w = plotFrame.frameMaxX;
+  const Integer h = plotFrame.frameMaxY;
+  for (Real v = xMin; v <= xMax;) {
+    const Integer decimals = TickDecimals(plotFrame.frameXMax - plotFrame.frameXMin);
+    const TickText label = TickLabel(v, decimals);
+    const Integer px = Round(Real(54.0) + (v - xMin) * (Real(w - 75) / (xMax - xMin)));
+    // Centred on the tick without the blanks of its field.
+    surface.OutTextXY(px, static_cast<Integer>(h - 30), TrimBlanks(label.view()));
+    surface.MoveTo(px, static_cast<Integer>(h - 36));
+    surface.LineTo(px, static_cast<Integer>(h - 38));
+    const Real next = v + xStep;
+    if (next == v) break;
+    v = next;
+  }
+}
+
+}  // namespace
+
+void OpenPlotFrame(Real xMin, Real xMax, Real xStep, Real yMin, Real yMax, Real yStep) {
+  // The caller's site comes back on return; a failure in here names the frame.
+  const Site caller = site;
+  EnterPhase(Phase::kPlotFrame);
+
+  plotFrame.frameXMin = xMin;
+  plotFrame.frameXMax = xMax;
+  plotFrame.frameYMin = yMin;
+  plotFrame.frameYMax = yMax;
+  Surface& surface = ActiveSurface();
+  surface.InitGraph();
+  plotFrame.frameMaxX = surface.GetMaxX();
+  plotFrame.frameMaxY = surface.GetMaxY();
+
+  DrawBorder(plotFrame.frameMaxX, plotFrame.frameMaxY);
+  DrawStripLine(plotFrame.frameMaxX, plotFrame.frameMaxY);
+  DrawAxes(plotFrame.frameMaxX, plotFrame.frameMaxY);
+  surface.SetTextStyle(0, kHorizontal, 1);
+  surface.SetTextJustify(kLeftText, kCentreText);
+  DrawYTicks(yMin, yMax, yStep);
+  surface.SetTextJustify(kCentreText, kCentreText);
+  DrawXTicks(xMin, xMax, xStep);
+  surface.SetTextJustify(kLeftText, kBottomText);
+
+  site = caller;
+}
+
 }  // namespace drawdown

@@ -20,6 +20,7 @@ extern PlotFrame plotFrame;
 // Opens the graphics surface and draws the frame. The parameters come as the
 // x window and step, then the y window and step. Leaves the text style at the
 // default font, horizontal, size 1, and the justification at left/bottom.
+// A failure inside names the plot frame; on return the caller's site is back.
 void OpenPlotFrame(Real xMin, Real xMax, Real xStep, Real yMin, Real yMax, Real yStep);
 
 }  // namespace drawdown

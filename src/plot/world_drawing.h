@@ -7,6 +7,15 @@
 
 namespace drawdown {
 
+struct Pixel {
+  Integer x = 0;
+  Integer y = 0;
+};
+
+// The pixel of a world point in the open frame, halves rounded away from
+// zero; a coordinate beyond the 16-bit range is failure 207.
+Pixel PixelOfWorld(Real x, Real y);
+
 void MoveToWorld(Real x, Real y);
 // A line from the current position to the point.
 void LineToWorld(Real x, Real y);

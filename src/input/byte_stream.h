@@ -1,0 +1,59 @@
+// The data file as a stream of bytes, with the line and column of the next
+// byte. Byte 26 ends the stream like the end of the file: nothing behind it
+// is ever read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace drawdown {
+
+// Where a byte lies in the file, both counted from 1.
+struct TextPosition {
+  std::uint32_t line = 1;
+  std::uint32_t column = 1;
+};
+
+class ByteStream {
+ public:
+  static constexpr int kEnd = -1;
+
+  // Opens the file `name` (a NUL-terminated path), or standard input when it
+  // is empty. On failure the stream stays closed and openError() tells why.
+  void OpenFile(const char* name);
+  // Takes the bytes from memory; they must outlive the reading.
+  void OpenBytes(const char* bytes, std::size_t size);
+  void Close();
+
+  bool isOpen() const { return open_; }
+  int openError() const { return openError_; }
+  // The system error number of a failed read, 0 when none; the stream then
+  // reads as ended.
+  int readError() const { return readError_; }
+  TextPosition position() const { return position_; }
+
+  // The next byte (0 to 255) without taking it, or kEnd at byte 26, at the
+  // end of the file, after a read error and when the stream is not open.
+  int Peek();
+  // Takes the byte Peek() returned; does nothing at the end.
+  void Advance();
+
+ private:
+  bool Refill();
+
+  static constexpr std::size_t kChunk = 4096;
+
+  bool open_ = false;
+  bool ended_ = false;
+  bool ownsFd_ = false;
+  bool afterCr_ = false;  // a LF right after a CR belongs to the same line end
+  int fd_ = -1;
+  int openError_ = 0;
+  int readError_ = 0;
+  TextPosition position_;
+  const unsigned char* next_ = nullptr;
+  const unsigned char* end_ = nullptr;
+  unsigned char buffer_[kChunk] = {};
+};
+
+}  // namespace drawdown

@@ -1,0 +1,171 @@
+#include "input/text_input.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace drawdown {
+namespace {
+
+constexpr int kCr = '\r';
+constexpr int kLf = '\n';
+
+bool IsSeparator(int byte) { return byte >= 0 && byte <= ' '; }
+
+std::uint16_t Capped(std::uint32_t count) {
+  return static_cast<std::uint16_t>(std::min<std::uint32_t>(count, 0xFFFF));
+}
+
+}  // namespace
+
+void FailInDataFile(int code, TextPosition at, std::string_view what) {
+  std::string detail =
+      "data file line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": ";
+  detail += what;
+  throw Failure(code, Location{.segment = Capped(at.line), .offset = Capped(at.column)},
+                std::move(detail));
+}
+
+void TextInput::Open(std::string_view name) {
+  const std::size_t length = std::min<std::size_t>(name.size(), kMaxFileName);
+  name.copy(name_, length);
+  name_[length] = '\0';
+  code_ = 0;
+  stream_.OpenFile(name_);
+}
+
+void TextInput::OpenBytes(const char* bytes, std::size_t size) {
+  name_[0] = '\0';
+  code_ = 0;
+  stream_.OpenBytes(bytes, size);
+}
+
+bool TextInput::ReadToken(int keep) {
+  tokenLength_ = 0;
+  tokenCut_ = false;
+  if (!stream_.isOpen()) RecordNotOpened();
+  if (code_ != 0) return false;
+  while (IsSeparator(stream_.Peek())) stream_.Advance();
+  tokenPosition_ = stream_.position();
+  for (int byte = stream_.Peek(); byte != ByteStream::kEnd && !IsSeparator(byte);
+       byte = stream_.Peek()) {
+    if (tokenLength_ < keep) {
+      token_[tokenLength_++] = static_cast<char>(byte);
+    } else {
+      tokenCut_ = true;
+    }
+    stream_.Advance();
+  }
+  return tokenLength_ > 0;
+}
+
+Integer TextInput::ReadInteger() {
+  if (!ReadToken(kIntegerTokenLength)) return 0;
+  std::int32_t value = 0;
+  switch (ParseInteger({token_, static_cast<std::size_t>(tokenLength_)}, value)) {
+    case NumberCheck::kValid:
+      // A 16-bit item keeps the low 16 bits: 32768 becomes -32768.
+      return static_cast<Integer>(static_cast<std::uint16_t>(value & 0xFFFF));
+    case NumberCheck::kMalformed:
+      Record(kMalformedNumber, tokenPosition_, QuotedToken() + " is not an integer");
+      return 0;
+    case NumberCheck::kOutOfRange:
+      Record(kMalformedNumber, tokenPosition_,
+             QuotedToken() + " is beyond the 32-bit integer range");
+      return 0;
+  }
+  return 0;
+}
+
+Real TextInput::ReadReal() {
+  if (!ReadToken(kRealTokenLength)) return 0.0;
+  double value = 0.0;
+  switch (ParseReal({token_, static_cast<std::size_t>(tokenLength_)}, value)) {
+    case NumberCheck::kValid:
+      return value;
+    case NumberCheck::kMalformed:
+      Record(kMalformedNumber, tokenPosition_, QuotedToken() + " is not a number");
+      return 0.0;
+    case NumberCheck::kOutOfRange:
+      Record(kMalformedNumber, tokenPosition_,
+             QuotedToken() + " is beyond the largest number, 1.7e38");
+      return 0.0;
+  }
+  return 0.0;
+}
+
+void TextInput::SkipLine() {
+  if (!stream_.isOpen()) RecordNotOpened();
+  if (code_ != 0) return;
+  for (int byte = stream_.Peek(); byte != ByteStream::kEnd; byte = stream_.Peek()) {
+    stream_.Advance();
+    if (byte == kLf) return;
+    if (byte == kCr) {
+      if (stream_.Peek() == kLf) stream_.Advance();
+      return;
+    }
+  }
+}
+
+void TextInput::ReadTitle(FixedString<kMaxTitle>& title) {
+  if (!stream_.isOpen()) RecordNotOpened();
+  char bytes[kMaxTitle];
+  int length = 0;
+  if (code_ == 0) {
+    for (int byte = stream_.Peek();
+         length < kMaxTitle && byte != ByteStream::kEnd && byte != kCr && byte != kLf;
+         byte = stream_.Peek()) {
+      bytes[length++] = static_cast<char>(byte);
+      stream_.Advance();
+    }
+  }
+  title.Assign({bytes, static_cast<std::size_t>(length)});
+}
+
+void TextInput::Test() {
+  if (code_ == 0 && stream_.readError() != 0) {
+    Record(stream_.readError(), stream_.position(),
+           std::string("reading failed: ") + std::strerror(stream_.readError()));
+  }
+  if (code_ == 0) return;
+  stream_.Close();
+  const int code = code_;
+  code_ = 0;
+  if (code == kFileNotOpened) {
+    throw Failure(code, Location{.segment = 1, .offset = 1}, what_);
+  }
+  FailInDataFile(code, where_, what_);
+}
+
+void TextInput::RecordNotOpened() {
+  if (code_ != 0) return;
+  code_ = kFileNotOpened;
+  where_ = TextPosition{};
+  what_ = std::string("data file \"") + name_ +
+          "\" could not be opened: " + std::strerror(stream_.openError());
+}
+
+void TextInput::Record(int code, TextPosition at, std::string what) {
+  if (code_ != 0) return;
+  code_ = code;
+  where_ = at;
+  what_ = std::move(what);
+}
+
+std::string TextInput::QuotedToken() const {
+  std::string text = "\"";
+  for (int i = 0; i < tokenLength_; ++i) {
+    const auto byte = static_cast<unsigned char>(token_[i]);
+    if (byte == '"' || byte == '\\' || byte >= 127) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      text += escaped;
+    } else {
+      text += static_cast<char>(byte);
+    }
+  }
+  text += tokenCut_ ? "...\" (its first " + std::to_string(tokenLength_) + " characters)" : "\"";
+  return text;
+}
+
+}  // namespace drawdown

@@ -1,0 +1,61 @@
+// The data file's text input: numbers taken from the running stream, line
+// skips and the title line. A fault is recorded where it is met and thrown
+// by the next Test(), so a line or list entry is read to its end first.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "input/byte_stream.h"
+#include "input/number_syntax.h"
+#include "model/failure.h"
+#include "model/model.h"
+#include "model/real.h"
+
+namespace drawdown {
+
+// Throws Failure `code` at `at`, its detail "data file line L, column C: "
+// followed by `what`.
+[[noreturn]] void FailInDataFile(int code, TextPosition at, std::string_view what);
+
+class TextInput {
+ public:
+  // `name` as typed (at most 20 bytes); empty means standard input.
+  void Open(std::string_view name);
+  void OpenBytes(const char* bytes, std::size_t size);
+  void Close() { stream_.Close(); }
+
+  // A number of the stream; 0 at the end of the file, when a fault is
+  // already recorded, or when the token is malformed (recorded: 106).
+  Integer ReadInteger();
+  Real ReadReal();
+  // Passes over the rest of the line and its line end (CR LF, CR or LF).
+  void SkipLine();
+  // The bytes of the line as they stand, up to its line end, at most 80.
+  void ReadTitle(FixedString<kMaxTitle>& title);
+  // Throws the recorded fault, if any, after closing the file.
+  void Test();
+
+  // Where the last number's token began.
+  TextPosition tokenPosition() const { return tokenPosition_; }
+
+ private:
+  // Passes over separators and collects the next token, keeping its first
+  // `keep` bytes; false when the file ends first or a fault is recorded.
+  bool ReadToken(int keep);
+  void RecordNotOpened();
+  void Record(int code, TextPosition at, std::string what);
+  std::string QuotedToken() const;
+
+  ByteStream stream_;
+  char name_[kMaxFileName + 1] = {};
+  int code_ = 0;  // the recorded fault, 0 when none
+  TextPosition where_;
+  std::string what_;
+  TextPosition tokenPosition_;
+  char token_[kRealTokenLength] = {};
+  int tokenLength_ = 0;
+  bool tokenCut_ = false;
+};
+
+}  // namespace drawdown

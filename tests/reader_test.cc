@@ -1,0 +1,458 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "input/data_file.h"
+#include "model/failure.h"
+#include "model/model.h"
+#include "run_program.h"
+
+namespace drawdown {
+namespace {
+
+struct Outcome {
+  int code = 0;  // 0 when the read succeeded
+  Location location;
+  std::string detail;
+};
+
+// Reads `text` into a fresh store.
+Outcome ReadText(std::string_view text) {
+  model = Model{};
+  OpenDataBytes(text.data(), text.size());
+  try {
+    ReadDataFile();
+  } catch (const Failure& failure) {
+    return {failure.code(), failure.location(), failure.detail()};
+  }
+  return {};
+}
+
+// Joins lines with `end`, the last line without one.
+std::string Lines(std::initializer_list<std::string_view> lines, std::string_view end = "\r\n") {
+  std::string text;
+  for (const auto line : lines) {
+    if (!text.empty()) text += end;
+    text += line;
+  }
+  return text;
+}
+
+// A confined aquifer, one well, two times, a 3 × 3 grid; `nodeLines` gives
+// lines 9 to 11 (mode, coordinates, counts).
+std::string Example(std::initializer_list<std::string_view> nodeLines,
+                    std::string_view end = "\r\n") {
+  std::string text =
+      Lines({"0 confined", "0 100 0 100 20 20 window x, window y, steps",
+             "0.01 0.0001 0 0 T, S, gradient, factor", "1 one well", "40 60 0.005 x, y, rate",
+             "2 two times", "10 100", "9 2 3 nodes, cell columns, rows"},
+            end);
+  for (const auto line : nodeLines) (text += end) += line;
+  text += end;
+  text += Lines({"4 outline", "1 7 9 3", "3 levels", "0.05 0.1 0.15", "One well, two times"}, end);
+  return text;
+}
+
+std::string SpacingExample(std::string_view end = "\r\n") {
+  return Example({"1 uniform spacing", "3 3 columns and rows to fill", "50 50 spacing in x and y"},
+                 end);
+}
+
+void ExpectExampleRead() {
+  EXPECT_EQ(model.aquiferType, 0);
+  EXPECT_EQ(model.xMin, 0.0);
+  EXPECT_EQ(model.xMax, 100.0);
+  EXPECT_EQ(model.yMax, 100.0);
+  EXPECT_EQ(model.yStep, 20.0);
+  EXPECT_EQ(model.transmissivity, 0.01);
+  EXPECT_EQ(model.storativity, 0.0001);
+  ASSERT_EQ(model.wellCount, 1);
+  EXPECT_EQ(model.wellX[1], 40.0);
+  EXPECT_EQ(model.wellY[1], 60.0);
+  EXPECT_EQ(model.wellRate[1], 0.005);
+  ASSERT_EQ(model.timeCount, 2);
+  EXPECT_EQ(model.times[1], 10.0);
+  EXPECT_EQ(model.times[2], 100.0);
+  EXPECT_EQ(model.nodeCount, 9);
+  EXPECT_EQ(model.cellColumnCount, 2);
+  EXPECT_EQ(model.rowCount, 3);
+  for (int n = 1; n <= 9; ++n) {
+    EXPECT_EQ(model.nodeX[n], 50.0 * ((n - 1) / 3)) << "node " << n;
+    EXPECT_EQ(model.nodeY[n], 50.0 * ((n - 1) % 3)) << "node " << n;
+  }
+  ASSERT_EQ(model.outlineCount, 4);
+  EXPECT_EQ(model.outlineNodes[1], 1);
+  EXPECT_EQ(model.outlineNodes[2], 7);
+  EXPECT_EQ(model.outlineNodes[3], 9);
+  EXPECT_EQ(model.outlineNodes[4], 3);
+  ASSERT_EQ(model.levelCount, 3);
+  EXPECT_EQ(model.levels[1], 0.05);
+  EXPECT_EQ(model.levels[3], 0.15);
+  EXPECT_EQ(model.title.view(), "One well, two times");
+}
+
+TEST(DataFile, ReadsTheExampleInEveryMeshMode) {
+  const std::string files[] = {
+      SpacingExample(),
+      Example({"2 lists", "3 3", "0 50", "100 0 50 100"}),
+      Example({"0 listed", "0 0 0 50 0 100", "50 0 50 50 50 100", "100 0 100 50 100 100 3 3"}),
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file);
+    ASSERT_EQ(ReadText(file).code, 0) << ReadText(file).detail;
+    ExpectExampleRead();
+  }
+  EXPECT_EQ(model.meshMode, 0);
+}
+
+TEST(DataFile, LineEndsCrLfCrAndLfReadAlike) {
+  for (const auto end : {"\r\n", "\r", "\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(end)));
+    ASSERT_EQ(ReadText(SpacingExample(end)).code, 0);
+    ExpectExampleRead();
+  }
+  // Mixed line ends, and a title that ends at a LF.
+  std::string mixed = SpacingExample("\n");
+  mixed.replace(mixed.find("\n"), 1, "\r\n");
+  mixed.replace(mixed.find("\n3 levels"), 1, "\r");
+  mixed += "\nnot the title";
+  ASSERT_EQ(ReadText(mixed).code, 0);
+  ExpectExampleRead();
+}
+
+TEST(DataFile, PassesOverSeparatorsBeforeNumbers) {
+  // Blank lines, tabs and other control bytes before numbers; a step without
+  // a line skip may spread its numbers over lines.
+  const std::string file = Lines({"", " \t1", "\x01 1 2", "3", "4 5 6", "", "7 8 9 10"}) +
+                           "\r\n0\r\n1\r\n\t5\r\n6 0 0 0 0";
+  ASSERT_EQ(ReadText(file).code, 0);
+  EXPECT_EQ(model.aquiferType, 1);
+  EXPECT_EQ(model.xMin, 1.0);
+  EXPECT_EQ(model.yStep, 6.0);
+  EXPECT_EQ(model.transmissivity, 7.0);
+  EXPECT_EQ(model.inverseThickness, 10.0);
+  EXPECT_EQ(model.timeCount, 1);
+  EXPECT_EQ(model.times[1], 5.0);
+  EXPECT_EQ(model.nodeCount, 6);
+}
+
+// The first number of the file (an Integer, its line skipped after it).
+TEST(DataFile, IntegerSyntax) {
+  const struct {
+    std::string token;
+    int value;  // or the failure code
+    int code;
+  } cases[] = {
+      {"17", 17, 0},
+      {"+7", 7, 0},
+      {"-0", 0, 0},
+      {"$1F", 31, 0},
+      {"$ff", 255, 0},
+      {"-$10", -16, 0},
+      {"32767", 32767, 0},
+      {"32768", -32768, 0},
+      {"65537", 1, 0},
+      {"-32769", 32767, 0},
+      {"2147483647", -1, 0},
+      {"-2147483648", 0, 0},
+      {std::string(32, '0') + "1", 0, 0},   // only the first 32 characters count
+      {std::string(32, '0') + "x", 0, 0},   // and the rest is passed over
+      {std::string(31, '0') + "12", 1, 0},  // 32 digits kept of 33
+      {"2147483648", 0, kMalformedNumber},
+      {"$80000000", 0, kMalformedNumber},
+      {"3.0", 0, kMalformedNumber},
+      {"1e2", 0, kMalformedNumber},
+      {"+", 0, kMalformedNumber},
+      {"$", 0, kMalformedNumber},
+      {"$G", 0, kMalformedNumber},
+      {"12a", 0, kMalformedNumber},
+      {"--1", 0, kMalformedNumber},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.token);
+    const Outcome outcome = ReadText(c.token + " comment\r\n");
+    EXPECT_EQ(outcome.code, c.code) << outcome.detail;
+    EXPECT_EQ(model.aquiferType, c.value);
+  }
+}
+
+// The first Real of the file, xMin.
+TEST(DataFile, RealSyntax) {
+  const struct {
+    std::string token;
+    double value;
+    int code;
+  } cases[] = {
+      {"20", 20.0, 0},
+      {"1.5E3", 1500.0, 0},
+      {"1e-2", 0.01, 0},
+      {"-2.5e+1", -25.0, 0},
+      {"+0.1", 0.1, 0},
+      {"1e063", 0.0, kMalformedNumber},  // beyond the largest Real
+      {"1.7e38", 1.7e38, 0},
+      {"-1.7e38", -1.7e38, 0},
+      {"1e-63", 1e-63, 0},
+      {"1.0" + std::string(61, '0') + "x", 1.0, 0},  // 64 characters kept
+      {".5", 0.0, kMalformedNumber},
+      {"5.", 0.0, kMalformedNumber},
+      {"1,5", 0.0, kMalformedNumber},
+      {"1e", 0.0, kMalformedNumber},
+      {"1e+", 0.0, kMalformedNumber},
+      {"1.2.3", 0.0, kMalformedNumber},
+      {"1e64", 0.0, kMalformedNumber},
+      {"1e-64", 0.0, kMalformedNumber},
+      {"1.8e38", 0.0, kMalformedNumber},
+      {"-", 0.0, kMalformedNumber},
+      {"e5", 0.0, kMalformedNumber},
+      {"1.5x", 0.0, kMalformedNumber},
+      {"$10", 0.0, kMalformedNumber},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.token);
+    const Outcome outcome = ReadText("0\r\n" + c.token + " 1 2 3 4 5\r\n");
+    EXPECT_EQ(outcome.code, c.code) << outcome.detail;
+    if (c.code == 0) {
+      EXPECT_EQ(model.xMin, c.value);
+      EXPECT_EQ(model.xMax, 1.0);
+    }
+  }
+}
+
+TEST(DataFile, TextWhereANumberIsDueIsMalformed) {
+  const struct {
+    std::string file;
+    Location location;
+    std::string detail;
+  } cases[] = {
+      // After the last time, where the node line is due.
+      {Lines({"0", "0 100 0 100 20 20", "1 0 0 0", "0", "2", "10 100 x"}),
+       {6, 8},
+       "data file line 6, column 8: \"x\" is not an integer"},
+      {Lines({"0", "0 100 0 100 20 20", "1 0 0 0", "1", "40 60 1,5"}),
+       {5, 7},
+       "data file line 5, column 7: \"1,5\" is not a number"},
+      // After a y value of mode 2, where the outline count is due.
+      {Lines({"0", "0 0 0 0 0 0", "0 0 0 0", "0", "0", "4 1 2", "2", "2 2", "0 1", "0 1 corner"}),
+       {10, 5},
+       "data file line 10, column 5: \"corner\" is not an integer"},
+      // After a node coordinate of mode 0.
+      {Lines({"0", "0 0 0 0 0 0", "0 0 0 0", "0", "0", "1 0 1", "0", "0 0 x"}), {8, 5}, ""},
+      // Inside a list the first bad entry is the one reported.
+      {Lines({"0", "0 0 0 0 0 0", "0 0 0 0", "0", "3", "1 2e 3e"}), {6, 3}, ""},
+      {Lines({"0", "0 0 0 0 0 0", "0 0 0 0", "3.0 wells"}), {4, 1}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Outcome outcome = ReadText(c.file);
+    EXPECT_EQ(outcome.code, kMalformedNumber);
+    EXPECT_EQ(outcome.location.segment, c.location.segment);
+    EXPECT_EQ(outcome.location.offset, c.location.offset);
+    if (!c.detail.empty()) {
+      EXPECT_EQ(outcome.detail, c.detail);
+    }
+  }
+}
+
+TEST(DataFile, StopsAtTheFirstFault) {
+  // The malformed token of line 2 ends the read: nothing after it is stored.
+  const Outcome outcome = ReadText(Lines({"7", "1 2 x 4 5 6", "9 9 9 9"}));
+  EXPECT_EQ(outcome.code, kMalformedNumber);
+  EXPECT_EQ(model.aquiferType, 7);
+  EXPECT_EQ(model.xMax, 2.0);
+  EXPECT_EQ(model.yMin, 0.0);
+  EXPECT_EQ(model.transmissivity, 0.0);
+}
+
+TEST(DataFile, EndsEarlyWithZerosAndAnEmptyTitle) {
+  ASSERT_EQ(ReadText("1\r\n0 100").code, 0);
+  EXPECT_EQ(model.aquiferType, 1);
+  EXPECT_EQ(model.xMax, 100.0);
+  EXPECT_EQ(model.yMin, 0.0);
+  EXPECT_EQ(model.wellCount, 0);
+  EXPECT_EQ(model.title.view(), "");
+  EXPECT_EQ(ReadText("").code, 0);
+}
+
+TEST(DataFile, Byte26EndsTheFile) {
+  std::string file = SpacingExample();
+  file.insert(file.find("0.05 0.1"), "0.05\x1A garbage 1,5\r\nnot the title");
+  ASSERT_EQ(ReadText(file).code, 0);
+  EXPECT_EQ(model.levelCount, 3);
+  EXPECT_EQ(model.levels[1], 0.05);
+  EXPECT_EQ(model.levels[2], 0.0);
+  EXPECT_EQ(model.title.view(), "");
+  // Byte 26 also ends a token and a title.
+  ASSERT_EQ(ReadText("12\x1A"
+                     "3")
+                .code,
+            0);
+  EXPECT_EQ(model.aquiferType, 12);
+  file = SpacingExample();
+  file.insert(file.find(", two times"), "\x1A");
+  ASSERT_EQ(ReadText(file).code, 0);
+  EXPECT_EQ(model.title.view(), "One well");
+}
+
+TEST(DataFile, TitleIsTakenAsItStands) {
+  const std::string head = Lines({"0", "0 0 0 0 0 0", "0 0 0 0", "0", "0", "0 0 0", "5", "0 0", "0",
+                                  "2 two levels", "1 2 rest of the level line"}) +
+                           "\r\n";
+  const std::string longTitle(100, 'T');
+  const struct {
+    std::string tail;
+    std::string title;
+  } cases[] = {
+      {"  A title\twith a tab ", "  A title\twith a tab "},
+      {longTitle, longTitle.substr(0, 80)},
+      {"\r\nafter a blank line", ""},
+      {"no line end", "no line end"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    ASSERT_EQ(ReadText(head + c.tail).code, 0);
+    EXPECT_EQ(model.levels[2], 2.0);
+    EXPECT_EQ(model.title.view(), c.title);
+  }
+}
+
+TEST(DataFile, NoLevelsSkipsTheLineAfterTheCount) {
+  const std::string file = Lines({"0", "0 0 0 0 0 0", "0 0 0 0", "0", "0", "0 0 0", "5", "0 0", "0",
+                                  "0 levels", "this line is skipped 1,5", "The title"});
+  ASSERT_EQ(ReadText(file).code, 0);
+  EXPECT_EQ(model.levelCount, 0);
+  EXPECT_EQ(model.title.view(), "The title");
+}
+
+TEST(DataFile, NegativeCountsReadNoEntries) {
+  const std::string file = Lines({"0", "0 0 0 0 0 0", "0 0 0 0", "-3 wells", "-1 times", "1 0 1",
+                                  "1", "1 1", "0 0", "-2", "-1", "", "Title"});
+  ASSERT_EQ(ReadText(file).code, 0);
+  EXPECT_EQ(model.wellCount, -3);
+  EXPECT_EQ(model.timeCount, -1);
+  EXPECT_EQ(model.nodeCount, 1);
+  EXPECT_EQ(model.outlineCount, -2);
+  EXPECT_EQ(model.levelCount, -1);
+  EXPECT_EQ(model.title.view(), "Title");
+}
+
+TEST(DataFile, OtherMeshModesReadNoCoordinates) {
+  const std::string file = Lines({"0", "0 0 0 0 0 0", "0 0 0 0", "0", "0", "4 1 2", "7 other mode",
+                                  "2 2", "1", "3", "0", "", "Title"});
+  ASSERT_EQ(ReadText(file).code, 0);
+  EXPECT_EQ(model.meshMode, 7);
+  EXPECT_EQ(model.xCount, 2);
+  EXPECT_EQ(model.outlineNodes[1], 3);
+  EXPECT_EQ(model.title.view(), "Title");
+}
+
+TEST(DataFile, FillUsesTheRowCountAsStride) {
+  // Two rows filled of a stride of three: the third node of each column is
+  // not reached.
+  const std::string file = Lines(
+      {"0", "0 0 0 0 0 0", "0 0 0 0", "0", "0", "6 1 3", "2", "2 2", "10 20", "1 2", "0", "0"});
+  model = Model{};
+  model.nodeX[3] = 99.0;
+  OpenDataBytes(file.data(), file.size());
+  ReadDataFile();
+  EXPECT_EQ(model.nodeX[1], 10.0);
+  EXPECT_EQ(model.nodeY[2], 2.0);
+  EXPECT_EQ(model.nodeX[3], 99.0);
+  EXPECT_EQ(model.nodeX[4], 20.0);
+  EXPECT_EQ(model.nodeY[5], 2.0);
+}
+
+TEST(DataFile, RejectsWhatTheStoreCannotHold) {
+  const std::string window = Lines({"0", "0 0 0 0 0 0", "0 0 0 0"}) + "\r\n";
+  const std::string noWells = window + "0\r\n0\r\n";
+  const struct {
+    std::string file;
+    Location location;
+    std::string detail;
+  } cases[] = {
+      {window + "11 wells", {4, 1}, "data file line 4, column 1: 11 wells, at most 10 fit"},
+      {window + "$B", {4, 1}, "data file line 4, column 1: 11 wells, at most 10 fit"},
+      {window + "0\r\n  6",
+       {5, 3},
+       "data file line 5, column 3: 6 evaluation times, at most 5 fit"},
+      {noWells + "801 0 0", {6, 1}, "data file line 6, column 1: 801 nodes, at most 800 fit"},
+      {noWells + "4 1 2\r\n2\r\n23 2",
+       {8, 1},
+       "data file line 8, column 1: 23 x values, at most 22 fit"},
+      {noWells + "4 1 2\r\n2\r\n2 23",
+       {8, 3},
+       "data file line 8, column 3: 23 y values, at most 22 fit"},
+      {noWells + "0 0 0\r\n5\r\n0 0\r\n801", {9, 1}, ""},
+      {noWells + "0 0 0\r\n5\r\n0 0\r\n0\r\n23", {10, 1}, ""},
+      // A fill of 30 × 30 nodes with 30 nodes a column passes node 800.
+      {noWells + "800 29 30\r\n1\r\n30 30\r\n1 1",
+       {8, 1},
+       "data file line 8, column 1: the node fill of column 27, row 21 with 30 nodes a column "
+       "gives node 801, outside 1 to 800"},
+      {noWells + "4 1 -2\r\n1\r\n2 1\r\n1 1", {8, 1}, ""},
+      {noWells + "4 1 -2\r\n2\r\n2 1\r\n0 1 0", {8, 1}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Outcome outcome = ReadText(c.file);
+    EXPECT_EQ(outcome.code, kOverCapacity);
+    EXPECT_EQ(outcome.location.segment, c.location.segment);
+    EXPECT_EQ(outcome.location.offset, c.location.offset);
+    if (!c.detail.empty()) {
+      EXPECT_EQ(outcome.detail, c.detail);
+    }
+  }
+}
+
+TEST(DataFile, FillsTheStoreToItsCapacity) {
+  // Mode 1 has no value lists, so 40 columns of 20 rows are fine.
+  std::string file = Lines({"1", "0 0 0 0 0 0", "0 0 0 0", "10"});
+  for (int i = 1; i <= 10; ++i) file += "\r\n1 2 3";
+  file += "\r\n5\r\n1 2 3 4 5 800 39 20\r\n1\r\n40 20\r\n10 5\r\n0\r\n22\r\n";
+  for (int k = 1; k <= 22; ++k) file += std::to_string(k) + " ";
+  file += "\r\nFull";
+  ASSERT_EQ(ReadText(file).code, 0) << ReadText(file).detail;
+  EXPECT_EQ(model.wellRate[10], 3.0);
+  EXPECT_EQ(model.times[5], 5.0);
+  EXPECT_EQ(model.nodeX[800], 390.0);
+  EXPECT_EQ(model.nodeY[800], 95.0);
+  EXPECT_EQ(model.levels[22], 22.0);
+  EXPECT_EQ(model.title.view(), "Full");
+}
+
+TEST(DataFile, ReportsFilesThatCannotBeRead) {
+  // The names are short, as typed in the dialogue, so the test works from a
+  // folder of its own.
+  const auto home = std::filesystem::current_path();
+  std::filesystem::current_path(testing::MakeWorkDir("reader"));
+  const struct {
+    const char* name;
+    int code;
+    std::string detail;
+  } cases[] = {
+      {"nosuch.dat", kFileNotOpened,
+       "data file \"nosuch.dat\" could not be opened: No such file or directory"},
+      {".", EISDIR, "data file line 1, column 1: reading failed: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    model = Model{};
+    OpenDataFile(c.name);
+    try {
+      ReadDataFile();
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code(), c.code);
+      EXPECT_EQ(failure.location().segment, 1);
+      EXPECT_EQ(failure.location().offset, 1);
+      EXPECT_EQ(failure.detail(), c.detail);
+    }
+  }
+  std::filesystem::current_path(home);
+}
+
+}  // namespace
+}  // namespace drawdown
