@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/recording_surface.h"
+#include "model/failure.h"
 #include "model/model.h"
 #include "screens/contour_screen.h"
 #include "screens/mesh_screen.h"
@@ -169,6 +170,43 @@ TEST_F(Screens, ContourScreenDrawsInItsOrder) {
   ASSERT_FALSE(operations.empty());
   EXPECT_EQ(operations.front().kind, Operation::Kind::kInitGraph);
   EXPECT_EQ(AfterFrame(operations, TextOp(319, 473, "DRAWDOWN AROUND MULTIPLE WELLS")), expected);
+}
+
+Failure FailureOf(auto&& draw) {
+  try {
+    draw();
+  } catch (const Failure& failure) {
+    return failure;
+  }
+  return Failure(0, {}, "none");
+}
+
+// A point too far outside the window to become a pixel fails where it is
+// drawn, and the failure names the node or the triangle being drawn.
+TEST_F(Screens, AFailureNamesTheNodeOrTriangleBeingDrawn) {
+  model.wellCount = 0;
+  model.nodeX[4] = 1.0e9;  // reached first by node 2's stroke to the right
+  const Failure mesh = FailureOf([] { DrawMeshScreen(); });
+  EXPECT_EQ(mesh.code(), kInvalidOperation);
+  EXPECT_EQ(mesh.location().segment, 0x0600);
+  EXPECT_EQ(mesh.location().offset, 2);
+
+  LoadTwoByTwoGrid();
+  model.wellCount = 0;
+  model.timeCount = 1;
+  model.times[1] = 1.0;
+  model.nodeX[2] = 1.0e9;  // a corner of triangle 2 only
+  model.triangleCount = 2;
+  model.triangles[1] = Triangle{1, 4, 3};
+  model.triangles[2] = Triangle{1, 2, 4};
+  const double values[] = {0, 0, 10, 10, 20};
+  for (int n = 1; n <= 4; ++n) model.drawdownTable[n][1] = values[n];
+  model.levelCount = 1;
+  model.levels[1] = 5.0;
+  const Failure contour = FailureOf([] { DrawContourScreen(1); });
+  EXPECT_EQ(contour.code(), kInvalidOperation);
+  EXPECT_EQ(contour.location().segment, 0x0701);
+  EXPECT_EQ(contour.location().offset, 2);
 }
 
 // Reports no key for a few polls, then hands out its keys one by one.

@@ -69,7 +69,6 @@ void DrawContourScreen(Integer t) {
   EnterContourScreen(t);
   // The frame takes the x triple first, unlike the data file's order.
   OpenPlotFrame(model.xMin, model.xMax, model.xStep, model.yMin, model.yMax, model.yStep);
-  EnterContourScreen(t);
   OutTitle("DRAWDOWN AROUND MULTIPLE WELLS");
   OutXCaption("x in m");
   OutYCaption("y in m");

@@ -47,7 +47,6 @@ void DrawMeshScreen() {
   EnterPhase(Phase::kMeshScreen);
   // The frame takes the x triple first, unlike the data file's order.
   OpenPlotFrame(model.xMin, model.xMax, model.xStep, model.yMin, model.yMax, model.yStep);
-  EnterPhase(Phase::kMeshScreen);
   OutXCaption("x in m");
   OutYCaption("y in m");
   // Marks before the grid, so the grid strokes pass over them.
