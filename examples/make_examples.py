@@ -99,7 +99,7 @@ def largest_example():
     lines += [
         f"{len(levels)}                       number of contour levels",
         " ".join(f"{level:g}" for level in levels) + "   levels (m)",
-        "Ten wells, two of them injecting; 800 nodes, denser in the middle",
+        "Ten wells, two of them injecting, 800 nodes",
     ]
     write("largest.dat", lines)
 
