@@ -55,7 +55,7 @@ test-asan: build-asan
 # Records the pictures of the examples as the new golden ones in tests/golden/,
 # after a change to the drawing that is meant.
 golden: build
-	DRAWDOWN_RECORD_GOLDEN=1 ./$(BUILD)/tests/drawdown_tests --gtest_filter='Examples*'
+	DRAWDOWN_RECORD_GOLDEN=1 ./$(BUILD)/tests/drawdown_tests --gtest_filter='*/Examples.*'
 
 lint: build
 	run-clang-tidy -p $(BUILD) -quiet '$(CURDIR)/(src|tests|bench|fuzz)/' 2>&1 | \

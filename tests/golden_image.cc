@@ -80,7 +80,9 @@ bool RecordingGolden() {
 
 std::string MatchGolden(const std::filesystem::path& actual, const std::string& name) {
   const auto golden = GoldenPath(name);
-  if (RecordingGolden()) {
+  // A picture that must equal another example's golden one is compared
+  // even when recording, so a difference between the two is not recorded.
+  if (RecordingGolden() && actual.stem() == name) {
     std::filesystem::create_directories(golden.parent_path());
     std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
     return {};
@@ -96,16 +98,20 @@ std::string MatchGolden(const std::filesystem::path& actual, const std::string& 
   } else {
     what = Describe(*goldenImage, *actualImage);
   }
-  const auto folder = std::filesystem::current_path() / "golden-mismatch";
+  // Next to the program in the build folder, named after the picture made.
+  const auto folder = std::filesystem::path(DRAWDOWN_BINARY).parent_path() / "golden-mismatch";
+  const std::string stem = actual.stem().string();
   std::filesystem::create_directories(folder);
-  std::filesystem::copy_file(actual, folder / (name + "_actual.png"),
+  std::filesystem::copy_file(actual, folder / (stem + "_actual.png"),
                              std::filesystem::copy_options::overwrite_existing);
+  std::string diff;
   if (goldenImage && goldenImage->width == actualImage->width &&
       goldenImage->height == actualImage->height) {
-    WritePng(folder / (name + "_diff.png"), DiffImage(*goldenImage, *actualImage));
+    WritePng(folder / (stem + "_diff.png"), DiffImage(*goldenImage, *actualImage));
+    diff = " and " + stem + "_diff.png";
   }
-  return name + ": " + what + "; see " + (folder / (name + "_actual.png")).string() +
-         " and _diff.png. If the change is intended, re-record with `make golden`.";
+  return stem + " against golden " + name + ": " + what + "; see " + stem + "_actual.png" + diff +
+         " in " + folder.string() + ". If the change is intended, re-record with `make golden`.";
 }
 
 }  // namespace drawdown::testing

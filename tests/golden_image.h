@@ -28,11 +28,11 @@ void WritePng(const std::filesystem::path& path, const Image& image);
 bool RecordingGolden();
 
 // Compares the picture at `actual` with tests/golden/<name>.png. On a
-// mismatch writes <name>_actual.png and <name>_diff.png (differing pixels in
-// red over a faded golden picture) into golden-mismatch/ of the current
-// folder and returns what differs and how to re-record; returns an empty
-// text when the pictures are equal. When recording, copies `actual` over
-// the golden picture and returns an empty text.
+// mismatch writes <stem>_actual.png and <stem>_diff.png (differing pixels in
+// red over a faded golden picture), <stem> being the picture's own name,
+// into golden-mismatch/ of the build folder and returns what differs and how
+// to re-record; returns an empty text when the pictures are equal. When
+// recording, a picture named <name>.png is copied over the golden one.
 std::string MatchGolden(const std::filesystem::path& actual, const std::string& name);
 
 }  // namespace drawdown::testing
