@@ -1,5 +1,6 @@
 # make run   installs what is missing, builds, starts the program
 # make test  the same set-up, then every test
+# make golden records the examples' pictures as the new golden ones
 SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -12,7 +13,7 @@ PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmo
 ASAN_BUILD ?= build-asan
 SOURCES = $(shell git ls-files '*.cc' '*.h' 2>/dev/null)
 
-.PHONY: all deps build build-asan run test test-asan lint clean
+.PHONY: all deps build build-asan run test test-asan golden lint clean
 
 all: build
 
@@ -50,6 +51,11 @@ test-asan: build-asan
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# Records the pictures of the examples as the new golden ones in tests/golden/,
+# after a change to the drawing that is meant.
+golden: build
+	DRAWDOWN_RECORD_GOLDEN=1 ./$(BUILD)/tests/drawdown_tests --gtest_filter='*/Examples.*'
 
 lint: build
 	run-clang-tidy -p $(BUILD) -quiet '$(CURDIR)/(src|tests|bench|fuzz)/' 2>&1 | \
