@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, EscapeEndsTheRun,
                          });
 
 // A node far outside the window cannot become a pixel: the mesh screen
-// fails there, is closed, and then the message names the node.
+// fails there, is closed unsaved, and then the message names the node.
 TEST(ScreenFailure, ClosesTheScreenAndReportsTheNode) {
   const fs::path dir = MakeWorkDir("screen-failure");
   fs::copy_file(SourceDir() / "examples" / "mode0.dat", dir / "far.dat");
@@ -111,8 +111,9 @@ TEST(ScreenFailure, ClosesTheScreenAndReportsTheNode) {
   EXPECT_EQ(result.status, 207);
   EXPECT_NE(result.out.find("Runtime error 207 at 0600:0006.\r\n"), std::string::npos)
       << result.out;
-  // Closing the screen saves what it held when the run failed.
-  EXPECT_TRUE(fs::exists(dir / "far-mesh.png"));
+  // The half-drawn screen is closed without leaving a picture behind.
+  EXPECT_FALSE(fs::exists(dir / "far-mesh.png"));
+  EXPECT_FALSE(fs::exists(dir / "far-mesh.png.tmp"));
 }
 
 }  // namespace
