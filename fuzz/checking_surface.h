@@ -1,0 +1,44 @@
+// A surface and keyboard for fuzzing: records nothing, so a run of many
+// screens stays cheap, but checks the rules every caller of the surface
+// keeps. Every key is an ordinary one, so every screen is drawn.
+#pragma once
+
+#include <string_view>
+
+#include "gfx/surface.h"
+
+namespace drawdown::fuzz {
+
+class CheckingSurface final : public Surface, public Keyboard {
+ public:
+  // Forgets the previous run.
+  void Reset() { *this = CheckingSurface{}; }
+  // After a run that ended normally: every screen opened was closed again.
+  void CheckCompleteRun() const;
+  int screensClosed() const { return screensClosed_; }
+
+  void InitGraph() override;
+  Integer GetMaxX() override;
+  Integer GetMaxY() override;
+  void MoveTo(Integer x, Integer y) override;
+  void LineTo(Integer x, Integer y) override;
+  void SetTextStyle(Integer font, Integer direction, Integer size) override;
+  void SetTextJustify(Integer horizontal, Integer vertical) override;
+  void OutTextXY(Integer x, Integer y, std::string_view text) override;
+  void CloseGraph() override;
+
+  bool KeyPressed() override { return true; }
+  char ReadKey() override { return 'q'; }
+
+ private:
+  void ExpectOpen() const;
+
+  bool open_ = false;
+  int screensOpened_ = 0;
+  int screensClosed_ = 0;
+  Integer direction_ = kHorizontal;
+  Integer horizontal_ = kLeftText;
+  Integer vertical_ = kBottomText;
+};
+
+}  // namespace drawdown::fuzz
