@@ -34,7 +34,8 @@ class Real {
     return Checked(a.value_ / b.value_);
   }
   friend constexpr Real operator-(Real a) { return Real(-a.value_); }
-  friend constexpr auto operator<=>(Real a, Real b) = default;
+  // clang-tidy 14 takes the 0 of the synthesized comparison for a null pointer.
+  friend constexpr auto operator<=>(Real a, Real b) = default;  // NOLINT(modernize-use-nullptr)
 
  private:
   static Real Checked(double result) {
