@@ -3,6 +3,7 @@
 // window, the terminal or standard input.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -10,11 +11,19 @@
 
 namespace drawdown {
 
+// Choices the program never makes (it picks by itself), for tests.
+struct PlatformOptions {
+  bool windowAllowed = true;     // false: never try a display
+  std::filesystem::path folder;  // where the PNG files go; empty: the working folder
+  int keyInput = -1;             // a descriptor to read keys from; -1: pick by itself
+};
+
 class Platform final : public Surface, public Keyboard {
  public:
   // `dataFileName` titles the window and names the PNG files; an empty name
   // means the data came from standard input.
   explicit Platform(std::string_view dataFileName);
+  Platform(std::string_view dataFileName, const PlatformOptions& options);
   ~Platform() override;
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;

@@ -53,17 +53,29 @@ Operation TextOp(int x, int y, std::string text) {
   return Make(Operation::Kind::kOutTextXY, x, y, 0, std::move(text));
 }
 
-void RecordingSurface::InitGraph() { operations_.push_back(Make(Operation::Kind::kInitGraph)); }
-void RecordingSurface::MoveTo(Integer x, Integer y) { operations_.push_back(MoveToOp(x, y)); }
-void RecordingSurface::LineTo(Integer x, Integer y) { operations_.push_back(LineToOp(x, y)); }
+void RecordingSurface::InitGraph() {
+  operations_.push_back(Make(Operation::Kind::kInitGraph));
+  canvas_.Begin();
+}
+void RecordingSurface::MoveTo(Integer x, Integer y) {
+  operations_.push_back(MoveToOp(x, y));
+  canvas_.MoveTo(x, y);
+}
+void RecordingSurface::LineTo(Integer x, Integer y) {
+  operations_.push_back(LineToOp(x, y));
+  canvas_.LineTo(x, y);
+}
 void RecordingSurface::SetTextStyle(Integer font, Integer direction, Integer size) {
   operations_.push_back(TextStyleOp(font, direction, size));
+  canvas_.SetTextStyle(font, direction, size);
 }
 void RecordingSurface::SetTextJustify(Integer horizontal, Integer vertical) {
   operations_.push_back(JustifyOp(horizontal, vertical));
+  canvas_.SetTextJustify(horizontal, vertical);
 }
 void RecordingSurface::OutTextXY(Integer x, Integer y, std::string_view text) {
   operations_.push_back(TextOp(x, y, std::string(text)));
+  canvas_.OutTextXY(x, y, text);
 }
 void RecordingSurface::CloseGraph() { operations_.push_back(Make(Operation::Kind::kCloseGraph)); }
 

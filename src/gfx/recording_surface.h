@@ -1,5 +1,6 @@
-// A surface and keyboard for tests: remembers every operation called and
-// hands out keys from a script.
+// A surface and keyboard for tests: remembers every operation called, draws
+// them into a 640 x 480 raster like the real surface, and hands out keys from
+// a script.
 #pragma once
 
 #include <deque>
@@ -8,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/canvas.h"
+#include "gfx/raster.h"
 #include "gfx/surface.h"
 
 namespace drawdown {
@@ -50,6 +53,9 @@ class RecordingSurface final : public Surface, public Keyboard {
   explicit RecordingSurface(Integer maxX = 639, Integer maxY = 479) : maxX_(maxX), maxY_(maxY) {}
 
   const std::vector<Operation>& operations() const { return operations_; }
+  // The picture drawn since the last InitGraph. It is 640 x 480 whatever
+  // maxX and maxY were given; what lies beyond is clipped.
+  const Raster& raster() const { return canvas_.raster(); }
   void ClearOperations() { operations_.clear(); }
   // Keys for ReadKey, in order; when they run out, every read gives 'q'.
   void PushKeys(std::string_view keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
@@ -71,6 +77,7 @@ class RecordingSurface final : public Surface, public Keyboard {
   Integer maxX_;
   Integer maxY_;
   std::vector<Operation> operations_;
+  Canvas canvas_;
   std::deque<char> keys_;
 };
 

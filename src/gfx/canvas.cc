@@ -1,0 +1,34 @@
+#include "gfx/canvas.h"
+
+namespace drawdown {
+
+void Canvas::Begin() {
+  raster_.Clear();
+  x_ = 0;
+  y_ = 0;
+  placement_ = TextPlacement{};
+}
+
+void Canvas::MoveTo(Integer x, Integer y) {
+  x_ = x;
+  y_ = y;
+}
+
+void Canvas::LineTo(Integer x, Integer y) {
+  raster_.Line(x_, y_, x, y);
+  x_ = x;
+  y_ = y;
+}
+
+void Canvas::SetTextStyle(Integer, Integer direction, Integer) { placement_.direction = direction; }
+
+void Canvas::SetTextJustify(Integer horizontal, Integer vertical) {
+  placement_.horizontal = horizontal;
+  placement_.vertical = vertical;
+}
+
+void Canvas::OutTextXY(Integer x, Integer y, std::string_view text) {
+  DrawText(raster_, x, y, text, placement_);
+}
+
+}  // namespace drawdown

@@ -1,0 +1,61 @@
+// Screens saved as PNG files when there is no display: one two-colour
+// 640 x 480 file per screen, written under a temporary name and renamed into
+// place once complete.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "gfx/raster.h"
+
+namespace drawdown {
+
+// The data file's name without its folders and final extension; "stdin" for
+// the empty name (the data came from standard input).
+std::string ScreenFileStem(std::string_view dataFileName);
+
+// Screen 0 (the first of a run, the mesh) is "<stem>-mesh.png", screen n is
+// "<stem>-time<n>.png".
+std::string ScreenFileName(std::string_view stem, int screen);
+
+// Writes the raster as a 1-bit greyscale PNG (drawn pixels white on black).
+// False with a reason when libpng or the file fails.
+bool WritePng(const Raster& raster, std::FILE* file, std::string& reason);
+
+// The files of one run's screens, in `folder`.
+class PngScreens {
+ public:
+  PngScreens(std::filesystem::path folder, std::string stem);
+  ~PngScreens();
+  PngScreens(const PngScreens&) = delete;
+  PngScreens& operator=(const PngScreens&) = delete;
+
+  // Starts the next screen by creating its temporary file, so that a file
+  // that cannot be made is known before anything is drawn. False with
+  // `detail` naming the file and the system's reason.
+  bool Open(std::string& detail);
+  // Writes the open screen's picture and renames it into place.
+  bool Save(const Raster& raster, std::string& detail);
+  // The file last saved or opened, as the user should find it.
+  const std::string& fileName() const { return fileName_; }
+
+ private:
+  void Discard();
+  std::string Detail(const std::string& reason) const;
+
+  std::filesystem::path folder_;
+  std::string stem_;
+  int next_ = 0;
+  std::string fileName_;
+  std::filesystem::path finalPath_;
+  std::filesystem::path temporaryPath_;
+  std::FILE* file_ = nullptr;
+};
+
+// For the Ctrl-C handler (async-signal-safe): removes a temporary file that
+// is still open.
+void DiscardScreenFileInSignal();
+
+}  // namespace drawdown

@@ -1,0 +1,178 @@
+#include "gfx/sdl_window.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+
+namespace drawdown {
+namespace {
+
+constexpr std::uint32_t kBackground = 0xff000000;
+constexpr std::uint32_t kDrawing = 0xffffffff;
+
+bool RealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
+         std::strcmp(driver, "dummy") != 0;
+}
+
+// The largest whole-number scale at which the picture fits the display.
+int FittingScale() {
+  SDL_Rect usable{0, 0, Raster::kWidth, Raster::kHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return std::max(1, std::min(usable.w / Raster::kWidth, usable.h / Raster::kHeight));
+}
+
+// A key that has no character reads as 0 and then its scan code.
+char ScanOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_UP:
+      return kUpScan;
+    case SDLK_DOWN:
+      return kDownScan;
+    case SDLK_LEFT:
+      return kLeftScan;
+    case SDLK_RIGHT:
+      return kRightScan;
+    case SDLK_HOME:
+      return kHomeScan;
+    case SDLK_END:
+      return kEndScan;
+    case SDLK_PAGEUP:
+      return kPageUpScan;
+    case SDLK_PAGEDOWN:
+      return kPageDownScan;
+    case SDLK_INSERT:
+      return kInsertScan;
+    case SDLK_DELETE:
+      return kDeleteScan;
+    default:
+      if (key >= SDLK_F1 && key <= SDLK_F12) return FunctionKeyScan(key - SDLK_F1 + 1);
+      return 0;
+  }
+}
+
+// Keys whose character the window sends no text for: control keys and
+// Ctrl with a letter. Printable characters come as text input instead.
+void QueueKeyDown(const SDL_KeyboardEvent& event, KeyQueue& keys) {
+  const SDL_Keycode key = event.keysym.sym;
+  if (key == SDLK_ESCAPE) return keys.Push(kEscapeKey);
+  if (key == SDLK_RETURN || key == SDLK_KP_ENTER) return keys.Push(kEnterKey);
+  if (key == SDLK_BACKSPACE) return keys.Push(kBackspaceKey);
+  if (key == SDLK_TAB) return keys.Push('\t');
+  if ((event.keysym.mod & KMOD_CTRL) != 0 && key >= SDLK_a && key <= SDLK_z) {
+    // Ctrl-C in the window breaks the run as it does on the terminal.
+    if (key == SDLK_c) std::raise(SIGINT);
+    return keys.Push(static_cast<char>(key - SDLK_a + 1));
+  }
+  if (const char scan = ScanOf(key); scan != 0) keys.PushScan(scan);
+}
+
+void QueueText(const char* text, KeyQueue& keys) {
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (first == 0) return;
+  keys.Push(first < 128 ? static_cast<char>(first) : '?');
+}
+
+// Probing for a display, the system's display libraries may print their
+// own complaints (a Wayland client without XDG_RUNTIME_DIR); no display is
+// not an error here, so they are kept off the user's standard error.
+bool InitVideoQuietly() {
+  const int savedError = dup(STDERR_FILENO);
+  const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (savedError >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
+  const bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (savedError >= 0 && quiet >= 0) dup2(savedError, STDERR_FILENO);
+  if (quiet >= 0) close(quiet);
+  if (savedError >= 0) close(savedError);
+  return ok;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title) {
+  // Ctrl-C stays with the program's own break handler.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (!InitVideoQuietly()) return nullptr;
+  std::unique_ptr<SdlWindow> window(new SdlWindow);  // from here its destructor quits SDL
+  if (!RealDisplay()) return nullptr;
+  const int scale = FittingScale();
+  window->window_ =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       Raster::kWidth * scale, Raster::kHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window->window_ == nullptr) return nullptr;
+  window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
+  if (window->renderer_ == nullptr) {
+    window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (window->renderer_ == nullptr) return nullptr;
+  // Any size the user gives the window keeps the aspect and whole pixels.
+  SDL_RenderSetLogicalSize(window->renderer_, Raster::kWidth, Raster::kHeight);
+  SDL_RenderSetIntegerScale(window->renderer_, SDL_TRUE);
+  window->texture_ =
+      SDL_CreateTexture(window->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                        Raster::kWidth, Raster::kHeight);
+  if (window->texture_ == nullptr) return nullptr;
+  window->pixels_.assign(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight, kBackground);
+  SDL_StartTextInput();
+  window->Show(Raster{});
+  return window;
+}
+
+SdlWindow::~SdlWindow() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void SdlWindow::Show(const Raster& raster) {
+  for (int y = 0; y < Raster::kHeight; ++y) {
+    const std::uint8_t* row = raster.Row(y);
+    std::uint32_t* out = &pixels_[static_cast<std::size_t>(y) * Raster::kWidth];
+    for (int x = 0; x < Raster::kWidth; ++x) out[x] = row[x] != 0 ? kDrawing : kBackground;
+  }
+  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), Raster::kWidth * 4);
+  Present();
+}
+
+void SdlWindow::Present() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::Pump(int timeoutMs, KeyQueue& keys) {
+  SDL_Event event;
+  bool got =
+      timeoutMs < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+  while (got) {
+    switch (event.type) {
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+          keys.Push(kEscapeKey);
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          Present();
+        }
+        break;
+      case SDL_KEYDOWN:
+        QueueKeyDown(event.key, keys);
+        break;
+      case SDL_TEXTINPUT:
+        QueueText(event.text.text, keys);
+        break;
+      default:
+        break;
+    }
+    got = SDL_PollEvent(&event) != 0;
+  }
+}
+
+}  // namespace drawdown

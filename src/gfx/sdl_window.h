@@ -1,0 +1,43 @@
+// The window on a real display, through SDL2: the 640 x 480 picture scaled
+// by whole numbers to fit, and the window's keys.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gfx/keys.h"
+#include "gfx/raster.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace drawdown {
+
+class SdlWindow {
+ public:
+  // The window, or nullptr when no real display can be opened (SDL falling
+  // back to its offscreen or dummy driver counts as none).
+  static std::unique_ptr<SdlWindow> Open(const std::string& title);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Puts the raster on the window; it stays there until the next Show.
+  void Show(const Raster& raster);
+  // Handles the window's events for up to `timeoutMs` (-1: until a key
+  // comes), queueing its keys. Closing the window is Escape.
+  void Pump(int timeoutMs, KeyQueue& keys);
+
+ private:
+  SdlWindow() = default;
+  void Present();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace drawdown

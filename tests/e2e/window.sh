@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The real window on a virtual X display: it appears titled after the data
+# file, shows the drawn picture scaled by a whole number, and the keys typed
+# into it reach the program ('a', Escape, and an arrow as 0 then its scan code).
+# Usage: bash window.sh <drawdown binary> <source dir>
+set -euo pipefail
+probe="$(cd "$(dirname "$1")" && pwd)/tests/window_probe"
+[ -x "$probe" ] || { echo "window test: no $probe" >&2; exit 1; }
+work=$(mktemp -d)
+xvfb_pid=""
+probe_pid=""
+cleanup() {
+  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "window test: $*" >&2; exit 1; }
+
+# 1600 x 1200 leaves room for the picture at twice its size.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+
+cd "$work"
+"$probe" 4 >"$work/out" 2>"$work/err" &
+probe_pid=$!
+window=$(timeout 10 xdotool search --sync --name '^drawdown - probe\.dat$' | head -1 || true)
+[ -n "$window" ] || fail "no window; probe said: $(cat "$work/err")"
+xdotool windowfocus --sync "$window"
+
+# The picture goes up when the key wait starts; Xvfb has no decorations, so
+# the white pixels on the screen are the drawn ones, each shown 2 x 2.
+drawn=$(sed -n 's/^pixels //p' "$work/out")
+shown=0
+for _ in $(seq 50); do
+  shown=$(xwd -root -silent | convert xwd:- -colorspace gray -threshold 50% -format '%[fx:round(mean*w*h)]' info:)
+  [ "$shown" -eq $((4 * drawn)) ] && break
+  sleep 0.1
+done
+[ "$shown" -eq $((4 * drawn)) ] || fail "screen shows $shown white pixels, expected 4 x $drawn"
+size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$size" = "1280x960" ] || fail "window is $size, expected 1280x960"
+
+xdotool key a
+xdotool key Escape
+xdotool key Up
+timeout 10 tail --pid="$probe_pid" -f /dev/null || fail "probe still waiting for keys"
+probe_pid=""
+keys=$(sed -n '2,$p' "$work/out" | tr '\n' ' ')
+[ "$keys" = "97 27 0 72 " ] || fail "keys read: '$keys', expected '97 27 0 72 '"
+echo "window test passed"

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "gfx/platform.h"
+#include "gfx/png_file.h"
+#include "gfx/recording_surface.h"
+#include "model/failure.h"
+#include "run_program.h"
+
+namespace drawdown {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file as 8-bit grey pixels, read back with libpng; empty if unreadable.
+std::vector<png_byte> ReadPng(const fs::path& path, png_uint_32& width, png_uint_32& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return {};
+  width = image.width;
+  height = image.height;
+  return pixels;
+}
+
+// Whether the file shows exactly the raster: drawn pixels white, the rest black.
+void ExpectFileShows(const fs::path& path, const Raster& raster) {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  const std::vector<png_byte> pixels = ReadPng(path, width, height);
+  ASSERT_FALSE(pixels.empty()) << path;
+  ASSERT_EQ(width, 640u);
+  ASSERT_EQ(height, 480u);
+  int differing = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) differing += (pixels[y * 640 + x] == 255) != raster.At(x, y);
+  }
+  EXPECT_EQ(differing, 0) << path;
+  EXPECT_GT(raster.SetCount(), 0);
+}
+
+template <typename Target>
+void DrawSample(Target& target) {
+  target.MoveTo(-100, 5);
+  target.LineTo(700, 470);
+  target.LineTo(0, 479);
+  target.SetTextJustify(1, 1);
+  target.OutTextXY(319, 473, "DRAWDOWN \x16");
+  target.SetTextStyle(0, 1, 1);
+  target.OutTextXY(6, 225, "y in m");
+}
+
+Raster SampleRaster() {
+  RecordingSurface surface;
+  surface.InitGraph();
+  DrawSample(surface);
+  return surface.raster();
+}
+
+TEST(ScreenFiles, NamesComeFromTheDataFileName) {
+  const std::pair<const char*, const char*> stems[] = {
+      {"case.dat", "case"},       {"data/wells/case.dat", "case"},
+      {"case", "case"},           {"two.dots.dat", "two.dots"},
+      {"../up.txt", "up"},        {"", "stdin"},
+      {"my case.dat", "my case"},
+  };
+  for (const auto& [name, stem] : stems) EXPECT_EQ(ScreenFileStem(name), stem) << name;
+  EXPECT_EQ(ScreenFileName("case", 0), "case-mesh.png");
+  EXPECT_EQ(ScreenFileName("case", 1), "case-time1.png");
+  EXPECT_EQ(ScreenFileName("stdin", 5), "stdin-time5.png");
+}
+
+TEST(ScreenFiles, WritesATwoColourPngThatReadsBackAsTheRaster) {
+  const fs::path path = testing::MakeWorkDir("png-round-trip") / "round.png";
+  const Raster raster = SampleRaster();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::string reason;
+  EXPECT_TRUE(WritePng(raster, file, reason)) << reason;
+  std::fclose(file);
+  ExpectFileShows(path, raster);
+
+  std::ifstream in(path, std::ios::binary);
+  char header[26] = {};
+  in.read(header, sizeof header);
+  EXPECT_EQ(header[24], 1) << "bit depth";
+  EXPECT_EQ(header[25], 0) << "colour type grey";
+}
+
+class PngPlatform : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = testing::MakeWorkDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    keyInput_ = fds[0];
+    keyWriter_ = fds[1];
+  }
+  void TearDown() override {
+    close(keyInput_);
+    if (keyWriter_ >= 0) close(keyWriter_);
+  }
+  PlatformOptions Options(const fs::path& folder) const {
+    PlatformOptions options;
+    options.windowAllowed = false;
+    options.folder = folder;
+    options.keyInput = keyInput_;
+    return options;
+  }
+  void Type(const std::string& keys) {
+    ASSERT_EQ(write(keyWriter_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path folder_;
+  int keyInput_ = -1;
+  int keyWriter_ = -1;
+};
+
+TEST_F(PngPlatform, SavesEachScreenCompleteBeforeTheKeyWait) {
+  const Raster expected = SampleRaster();
+  Platform platform("examples/wells.dat", Options(folder_));
+  platform.InitGraph();
+  EXPECT_EQ(platform.GetMaxX(), 639);
+  EXPECT_EQ(platform.GetMaxY(), 479);
+  DrawSample(platform);
+  // While drawing only the temporary file exists.
+  EXPECT_EQ(Files(), (std::vector<std::string>{"wells-mesh.png.tmp"}));
+
+  Type("x");
+  while (!platform.KeyPressed()) {
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"wells-mesh.png"}));
+  ExpectFileShows(folder_ / "wells-mesh.png", expected);
+  EXPECT_EQ(platform.ReadKey(), 'x');
+  platform.CloseGraph();
+
+  // The next screen starts blank; with no key asked, it is saved when closed.
+  platform.InitGraph();
+  platform.MoveTo(0, 0);
+  platform.LineTo(639, 0);
+  platform.CloseGraph();
+  Raster line;
+  line.Line(0, 0, 639, 0);
+  ExpectFileShows(folder_ / "wells-time1.png", line);
+
+  platform.InitGraph();
+  close(keyWriter_);
+  keyWriter_ = -1;
+  EXPECT_TRUE(platform.KeyPressed());  // at the end of the keys, Enter
+  EXPECT_EQ(platform.ReadKey(), 13);
+  platform.CloseGraph();
+  EXPECT_EQ(Files(),
+            (std::vector<std::string>{"wells-mesh.png", "wells-time1.png", "wells-time2.png"}));
+}
+
+TEST_F(PngPlatform, AScreenThatCannotBeSavedFailsAtTheFirstDrawing) {
+  const fs::path notAFolder = folder_ / "plain-file";
+  std::ofstream(notAFolder) << "x";
+  const std::pair<fs::path, std::string> cases[] = {
+      {notAFolder, "Not a directory"},
+      {folder_ / "missing", "No such file or directory"},
+  };
+  for (const auto& [folder, reason] : cases) {
+    Platform platform("", Options(folder));
+    platform.InitGraph();
+    try {
+      platform.MoveTo(1, 1);
+      ADD_FAILURE() << "no failure for " << folder;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code(), 1);
+      EXPECT_EQ(failure.Message(), "BGI Error: Graphics not initialized (use InitGraph)\r\n");
+      EXPECT_EQ(failure.detail(), "cannot save screen to \"" +
+                                      (folder / "stdin-mesh.png").string() + "\": " + reason);
+    }
+    EXPECT_THROW(platform.GetMaxX(), Failure);
+    EXPECT_THROW(platform.OutTextXY(1, 1, "x"), Failure);
+    platform.CloseGraph();  // the run closes the surface before its message: no second failure
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"plain-file"}));
+}
+
+TEST_F(PngPlatform, DataFromStandardInputWithoutATerminalEndsEveryWaitWithEnter) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setsid();  // no controlling terminal: no keys to be had
+    PlatformOptions options = Options(folder_);
+    options.keyInput = -1;
+    Platform platform("", options);
+    platform.InitGraph();
+    const bool pressed = platform.KeyPressed();
+    _exit(pressed && platform.ReadKey() == 13 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"stdin-mesh.png"}));
+}
+
+TEST_F(PngPlatform, DrawingBeforeInitGraphFails) {
+  Platform platform("case.dat", Options(folder_));
+  EXPECT_THROW(platform.LineTo(1, 1), Failure);
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(PngPlatform, NoTemporaryFileOutlivesThePlatform) {
+  {
+    Platform platform("case.dat", Options(folder_));
+    platform.InitGraph();
+    DrawSample(platform);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"case-mesh.png.tmp"}));
+  }
+  EXPECT_TRUE(Files().empty());
+}
+
+}  // namespace
+}  // namespace drawdown
