@@ -4,12 +4,19 @@
 
 namespace drawdown::fuzz {
 
+void CheckingSurface::Reset() {
+  open_ = false;
+  screensOpened_ = 0;
+  screensClosed_ = 0;
+}
+
 void CheckingSurface::ExpectOpen() const { Expect(open_, "drawing on a closed surface"); }
 
 void CheckingSurface::InitGraph() {
   Expect(!open_, "a surface opened twice");
   open_ = true;
   ++screensOpened_;
+  canvas_.Begin();
   direction_ = kHorizontal;
   horizontal_ = kLeftText;
   vertical_ = kBottomText;
@@ -17,22 +24,30 @@ void CheckingSurface::InitGraph() {
 
 Integer CheckingSurface::GetMaxX() {
   ExpectOpen();
-  return 639;
+  return Raster::kWidth - 1;
 }
 
 Integer CheckingSurface::GetMaxY() {
   ExpectOpen();
-  return 479;
+  return Raster::kHeight - 1;
 }
 
-void CheckingSurface::MoveTo(Integer, Integer) { ExpectOpen(); }
-void CheckingSurface::LineTo(Integer, Integer) { ExpectOpen(); }
+void CheckingSurface::MoveTo(Integer x, Integer y) {
+  ExpectOpen();
+  canvas_.MoveTo(x, y);
+}
+
+void CheckingSurface::LineTo(Integer x, Integer y) {
+  ExpectOpen();
+  canvas_.LineTo(x, y);
+}
 
 void CheckingSurface::SetTextStyle(Integer font, Integer direction, Integer size) {
   ExpectOpen();
   Expect(font == 0 && size == 1, "a font other than the default one at size 1");
   Expect(direction == kHorizontal || direction == kVertical, "an unknown text direction");
   direction_ = direction;
+  canvas_.SetTextStyle(font, direction, size);
 }
 
 void CheckingSurface::SetTextJustify(Integer horizontal, Integer vertical) {
@@ -41,9 +56,13 @@ void CheckingSurface::SetTextJustify(Integer horizontal, Integer vertical) {
   Expect(vertical == kBottomText || vertical == kCentreText, "an unknown justification");
   horizontal_ = horizontal;
   vertical_ = vertical;
+  canvas_.SetTextJustify(horizontal, vertical);
 }
 
-void CheckingSurface::OutTextXY(Integer, Integer, std::string_view) { ExpectOpen(); }
+void CheckingSurface::OutTextXY(Integer x, Integer y, std::string_view text) {
+  ExpectOpen();
+  canvas_.OutTextXY(x, y, text);
+}
 
 // Every plot routine leaves the default text style and justification behind,
 // so a screen ends with them.

@@ -1,18 +1,20 @@
-// A surface and keyboard for fuzzing: records nothing, so a run of many
-// screens stays cheap, but checks the rules every caller of the surface
-// keeps. Every key is an ordinary one, so every screen is drawn.
+// A surface and keyboard for fuzzing: draws on a canvas as the real surface
+// does but records nothing, so a run of many screens stays cheap, and checks
+// the rules every caller of the surface keeps. Every key is an ordinary one,
+// so every screen is drawn.
 #pragma once
 
 #include <string_view>
 
+#include "gfx/canvas.h"
 #include "gfx/surface.h"
 
 namespace drawdown::fuzz {
 
 class CheckingSurface final : public Surface, public Keyboard {
  public:
-  // Forgets the previous run.
-  void Reset() { *this = CheckingSurface{}; }
+  // Forgets the previous run (the canvas is cleared as each screen opens).
+  void Reset();
   // After a run that ended normally: every screen opened was closed again.
   void CheckCompleteRun() const;
   int screensClosed() const { return screensClosed_; }
@@ -33,6 +35,7 @@ class CheckingSurface final : public Surface, public Keyboard {
  private:
   void ExpectOpen() const;
 
+  Canvas canvas_;
   bool open_ = false;
   int screensOpened_ = 0;
   int screensClosed_ = 0;
