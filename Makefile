@@ -88,10 +88,16 @@ build-bench: deps
 bench: build-bench
 	./$(BENCH_BUILD)/bench/drawdown_bench $(BENCH_FLAGS)
 
-lint: build
-	run-clang-tidy -p $(BUILD) -quiet '$(CURDIR)/(src|tests|bench|fuzz)/' 2>&1 | \
+# clang-tidy over the files of one build: $(call tidy,BUILD,FOLDERS)
+tidy = run-clang-tidy -p $(1) -quiet '$(CURDIR)/($(2))/' 2>&1 | \
 	  grep -v -E '^(Running clang-tidy|[0-9]+ warnings generated|Suppressed|Use -header-filter|clang-tidy-14 )' ; \
 	  test $${PIPESTATUS[0]} -eq 0
+
+# The fuzz targets and benchmarks live in builds of their own.
+lint: build build-fuzz build-bench
+	$(call tidy,$(BUILD),src|tests)
+	$(call tidy,$(FUZZ_BUILD),fuzz)
+	$(call tidy,$(BENCH_BUILD),bench)
 	clang-format --dry-run --Werror $(SOURCES)
 
 clean:
