@@ -3,6 +3,7 @@
 # make lint   clang-tidy and clang-format's check
 # make fuzz   each fuzz target for FUZZ_SECONDS
 # make bench  the benchmarks, in a release build
+# make golden records the examples' pictures as the new golden ones
 SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -20,7 +21,7 @@ FUZZ_TARGETS := reader run
 SOURCES = $(shell git ls-files '*.cc' '*.h' 2>/dev/null)
 
 .PHONY: all deps build build-asan build-fuzz build-bench run test test-asan test-fuzz fuzz \
-        bench lint clean
+        bench golden lint clean
 
 all: build
 
@@ -88,6 +89,11 @@ build-bench: deps
 bench: build-bench
 	./$(BENCH_BUILD)/bench/drawdown_bench $(BENCH_FLAGS)
 
+# Records the pictures of the examples as the new golden ones in tests/golden/,
+# after a change to the drawing that is meant.
+golden: build
+	DRAWDOWN_RECORD_GOLDEN=1 ./$(BUILD)/tests/drawdown_tests --gtest_filter='*/Examples.*'
+
 # clang-tidy over the files of one build: $(call tidy,BUILD,FOLDERS)
 tidy = run-clang-tidy -p $(1) -quiet '$(CURDIR)/($(2))/' 2>&1 | \
 	  grep -v -E '^(Running clang-tidy|[0-9]+ warnings generated|Suppressed|Use -header-filter|clang-tidy-14 )' ; \
@@ -102,3 +108,17 @@ lint: build build-fuzz build-bench
 
 clean:
 	rm -rf build build-*
+
+# make install PREFIX=...  installs the program, its manual page and the examples (DESTDIR honoured)
+# make package             builds the Debian package drawdown_<version>_<arch>.deb in $(BUILD)
+PREFIX ?= /usr/local
+PACKAGES += dpkg-dev man-db groff-base
+.PHONY: install package
+
+install: build
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/drawdown_*.deb

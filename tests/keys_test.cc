@@ -150,6 +150,9 @@ TEST_F(PseudoTerminal, DecodesTypedKeysWithoutEchoAndRestoresTheMode) {
   ASSERT_NE(before & ICANON, 0u);
   {
     TerminalKeys keys(slave_, false);
+    // Keys typed before the first wait would meet the line discipline's own
+    // translation (CR to LF), so the wait begins first.
+    EXPECT_FALSE(keys.KeyPressed());
     Type("q\x1b[B\x1bOQ\r");
     EXPECT_EQ(ReadKeys(keys, 6), (std::vector<int>{'q', 0, 80, 0, 60, 13}));
     const tcflag_t during = LocalFlags();

@@ -150,14 +150,13 @@ TEST_F(PngPlatform, SavesEachScreenCompleteBeforeTheKeyWait) {
   EXPECT_EQ(platform.ReadKey(), 'x');
   platform.CloseGraph();
 
-  // The next screen starts blank; with no key asked, it is saved when closed.
+  // A screen closed before its key wait (the run failed while drawing it) is
+  // not saved, half drawn.
   platform.InitGraph();
   platform.MoveTo(0, 0);
   platform.LineTo(639, 0);
   platform.CloseGraph();
-  Raster line;
-  line.Line(0, 0, 639, 0);
-  ExpectFileShows(folder_ / "wells-time1.png", line);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"wells-mesh.png"}));
 
   platform.InitGraph();
   close(keyWriter_);
@@ -165,8 +164,7 @@ TEST_F(PngPlatform, SavesEachScreenCompleteBeforeTheKeyWait) {
   EXPECT_TRUE(platform.KeyPressed());  // at the end of the keys, Enter
   EXPECT_EQ(platform.ReadKey(), 13);
   platform.CloseGraph();
-  EXPECT_EQ(Files(),
-            (std::vector<std::string>{"wells-mesh.png", "wells-time1.png", "wells-time2.png"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"wells-mesh.png", "wells-time2.png"}));
 }
 
 TEST_F(PngPlatform, AScreenThatCannotBeSavedFailsAtTheFirstDrawing) {

@@ -1,6 +1,7 @@
 #include "run_program.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,13 +20,28 @@ std::string Slurp(const std::filesystem::path& path) {
   return text.str();
 }
 
+std::filesystem::path TestRoot() {
+  return std::filesystem::temp_directory_path() / ("drawdown-test-" + std::to_string(getpid()));
+}
+
+// The work folders of a test process go when it ends.
+class RemoveWorkDirs : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(TestRoot(), ignored);
+  }
+};
+
+const ::testing::Environment* const removeWorkDirs =
+    ::testing::AddGlobalTestEnvironment(new RemoveWorkDirs);
+
 }  // namespace
 
 std::filesystem::path SourceDir() { return DRAWDOWN_SOURCE_DIR; }
 
 std::filesystem::path MakeWorkDir(const std::string& name) {
-  auto dir =
-      std::filesystem::temp_directory_path() / ("drawdown-test-" + std::to_string(getpid())) / name;
+  auto dir = TestRoot() / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -86,13 +86,10 @@ void Platform::Impl::ShowPicture() {
   }
 }
 
-// A picture no key was asked for (the run failed while drawing) is still
-// saved; a failure to save it is told, as it cannot replace the run's own.
+// A screen closed before its key wait belongs to a run that failed while
+// drawing it: half a picture is never saved.
 void Platform::Impl::End() {
-  if (open && !shown && driver == Driver::kPng) {
-    shown = true;
-    if (!png.Save(canvas.raster(), detail)) std::fprintf(stderr, "drawdown: %s\n", detail.c_str());
-  }
+  if (open && !shown && driver == Driver::kPng) png.Discard();
   open = false;
 }
 

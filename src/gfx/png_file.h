@@ -38,11 +38,12 @@ class PngScreens {
   bool Open(std::string& detail);
   // Writes the open screen's picture and renames it into place.
   bool Save(const Raster& raster, std::string& detail);
+  // Drops the open screen: its temporary file goes, no picture is saved.
+  void Discard();
   // The file last saved or opened, as the user should find it.
   const std::string& fileName() const { return fileName_; }
 
  private:
-  void Discard();
   std::string Detail(const std::string& reason) const;
 
   std::filesystem::path folder_;

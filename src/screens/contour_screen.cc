@@ -1,5 +1,83 @@
 #include "screens/contour_screen.h"
+
+#include "model/model.h"
+#include "model/site.h"
+#include "plot/labels.h"
+#include "plot/plot_frame.h"
+#include "plot/world_drawing.h"
+#include "screens/contour_tracer.h"
+#include "screens/well_marks.h"
+
 namespace drawdown {
-// Placeholder until the screens land.
-void DrawContourScreen(Integer) {}
+namespace {
+
+// The grid check keeps every outline entry inside the nodes; the test here
+// only keeps a store that skipped the check from being read outside its
+// lists.
+bool IsNode(int n) { return n >= 1 && n <= model.nodeCount; }
+
+void EnterContourScreen(Integer t) {
+  EnterPhase(Phase::kContourScreen);
+  site.time = t;
+}
+
+// One x step in from the left edge and two y steps down from the top.
+void DrawTitleLine() {
+  OutTextWorld(model.xMin + model.xStep, model.yMax - Real(2.0) * model.yStep, model.title.view());
+}
+
+// Half a step in from the left edge and half a step down from the top.
+void DrawTime(Integer t) {
+  OutNumberWorld(model.xMin + Real(0.5) * model.xStep, model.yMax - Real(0.5) * model.yStep,
+                 model.times[t], 3);
+}
+
+// A closed polygon, each side its own move and line: the last node is
+// joined back to the first.
+void DrawOutline() {
+  const int count = model.outlineCount;
+  for (int i = 1; i <= count; ++i) {
+    const int from = model.outlineNodes[i];
+    const int to = model.outlineNodes[i == count ? 1 : i + 1];
+    site.node = from;
+    if (!IsNode(from) || !IsNode(to)) continue;
+    MoveToWorld(model.nodeX[from], model.nodeY[from]);
+    LineToWorld(model.nodeX[to], model.nodeY[to]);
+  }
+  site.node = 0;
+}
+
+// Corner 1 goes in as corner A, 2 as B, 3 as C: that order decides which
+// of two equal corners the tracer takes first.
+void DrawContours(Integer t) {
+  for (int k = 1; k <= model.triangleCount; ++k) {
+    site.triangle = k;
+    const Triangle& triangle = model.triangles[k];
+    const int a = triangle.corner1;
+    const int b = triangle.corner2;
+    const int c = triangle.corner3;
+    ContourTriangle(model.drawdownTable[a][t], model.drawdownTable[b][t], model.drawdownTable[c][t],
+                    model.nodeX[a], model.nodeX[b], model.nodeX[c], model.nodeY[a], model.nodeY[b],
+                    model.nodeY[c], model.levelCount, model.levels);
+  }
+  site.triangle = 0;
+}
+
+}  // namespace
+
+void DrawContourScreen(Integer t) {
+  EnterContourScreen(t);
+  // The frame takes the x triple first, unlike the data file's order.
+  OpenPlotFrame(model.xMin, model.xMax, model.xStep, model.yMin, model.yMax, model.yStep);
+  OutTitle("DRAWDOWN AROUND MULTIPLE WELLS");
+  OutXCaption("x in m");
+  OutYCaption("y in m");
+  DrawTitleLine();
+  DrawTime(t);
+  // Outline, then marks, then contours: the contours pass over both.
+  DrawOutline();
+  DrawWellMarks();
+  DrawContours(t);
+}
+
 }  // namespace drawdown

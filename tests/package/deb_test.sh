@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a configured build folder, checks its files and
+# its dependencies, unpacks it into a scratch root and runs the unpacked program.
+# Usage: deb_test.sh <build dir> <source dir>
+set -euo pipefail
+build=$1
+source=$2
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The package goes to the scratch folder, so a parallel build in $build is not disturbed.
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" > "$scratch/cpack.log" 2>&1 ||
+  { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
+debs=("$scratch"/out/drawdown_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one drawdown_*.deb, got: ${debs[*]}"
+deb=${debs[0]}
+
+dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' > "$scratch/files"
+expected=(/usr/bin/drawdown /usr/share/man/man1/drawdown.1)
+for f in "$source"/examples/*.dat; do
+  [ -e "$f" ] && expected+=("/usr/share/drawdown/examples/$(basename "$f")")
+done
+for f in "${expected[@]}"; do
+  grep -qxF "$f" "$scratch/files" || fail "package lacks $f"
+done
+# Nothing outside /usr, and no example that the source does not hold.
+grep -v '^/usr/' "$scratch/files" | grep -vx '/' && fail "package has files outside /usr"
+examples=$(grep -c '^/usr/share/drawdown/examples/..*' "$scratch/files" || true)
+[ "$examples" -eq $((${#expected[@]} - 2)) ] || fail "package holds $examples examples"
+
+[ "$(dpkg-deb -f "$deb" Package)" = drawdown ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Section)" = science ] || fail "section"
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "drawdown developers" ] || fail "maintainer"
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q 'libsdl2' <<< "$depends" || fail "Depends lacks SDL2: $depends"
+grep -q 'libpng' <<< "$depends" || fail "Depends lacks libpng: $depends"
+
+dpkg -x "$deb" "$scratch/root"
+program=$scratch/root/usr/bin/drawdown
+[ -x "$program" ] || fail "no executable /usr/bin/drawdown in the package"
+gzip -dc -f "$scratch/root/usr/share/man/man1/drawdown.1"* | grep -q '^\.TH DRAWDOWN 1' ||
+  fail "the packaged manual page is not drawdown(1)"
+
+# The unpacked program runs with the libraries it declares: a missing data file fails with 104.
+mkdir "$scratch/work"
+status=0
+(cd "$scratch/work" && printf 'nosuch.dat\n' | env -u DISPLAY -u WAYLAND_DISPLAY "$program" \
+  > "$scratch/stdout" 2> "$scratch/stderr") || status=$?
+grep -q 'Give the name of the data-file' "$scratch/stdout" || fail "no prompt: $(cat "$scratch/stdout")"
+grep -q 'Runtime error 104 at ' "$scratch/stdout" || fail "no failure message: $(cat "$scratch/stdout")"
+[ "$status" -eq 104 ] || fail "status $status, expected 104"
+echo "ok: $(basename "$deb"), Depends: $depends"

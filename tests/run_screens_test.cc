@@ -1,0 +1,74 @@
+// The run's screens on the recording surface: one screen per key wait, and
+// the keys that end the run early.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "gfx/recording_surface.h"
+#include "input/data_file.h"
+#include "model/failure.h"
+#include "model/model.h"
+#include "run/run.h"
+#include "run_program.h"
+
+namespace drawdown {
+namespace {
+
+std::string Example(const std::string& name) {
+  std::ifstream in(testing::SourceDir() / "examples" / name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct ScreenCase {
+  std::string name;
+  std::string keys;
+  int screens;  // shown, each opened and closed again
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
+
+class RunScreens : public ::testing::TestWithParam<ScreenCase> {};
+
+// The one-well example has the mesh screen and two contour screens.
+TEST_P(RunScreens, ShowsAScreenPerKeyWaitUntilEscape) {
+  const ScreenCase& c = GetParam();
+  const std::string file = Example("onewell.dat");
+  RecordingSurface recorder;
+  UseSurface(recorder);
+  UseKeyboard(recorder);
+  recorder.PushKeys(c.keys);
+  model = Model{};
+  OpenDataBytes(file.data(), file.size());
+  RunPhases();
+
+  const auto& operations = recorder.operations();
+  const auto count = [&](Operation::Kind kind) {
+    return std::count_if(operations.begin(), operations.end(),
+                         [kind](const Operation& op) { return op.kind == kind; });
+  };
+  EXPECT_EQ(count(Operation::Kind::kInitGraph), c.screens);
+  EXPECT_EQ(count(Operation::Kind::kCloseGraph), c.screens);
+  ASSERT_FALSE(operations.empty());
+  EXPECT_EQ(operations.back().kind, Operation::Kind::kCloseGraph);
+  const auto titles = std::count(operations.begin(), operations.end(),
+                                 TextOp(319, 473, "DRAWDOWN AROUND MULTIPLE WELLS"));
+  EXPECT_EQ(titles, c.screens - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RunScreens,
+    ::testing::Values(ScreenCase{"AnyKeys", "ab", 3}, ScreenCase{"EscapeOnMesh", "\x1b", 1},
+                      ScreenCase{"EscapeOnFirstContour", "a\x1b", 2},
+                      // A cursor key's 0 leaves the mesh screen and its scan
+                      // code the first contour screen at once.
+                      ScreenCase{"CursorKeyLeavesTwo", std::string("\0H\x1b", 3), 3},
+                      ScreenCase{"ScanCodeEscape", std::string("\0\x1b", 2), 2}),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace drawdown

@@ -1,0 +1,268 @@
+// The mesh screen, the contour map screen and the key wait, drawn on the
+// recording surface.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gfx/recording_surface.h"
+#include "model/failure.h"
+#include "model/model.h"
+#include "screens/contour_screen.h"
+#include "screens/mesh_screen.h"
+
+namespace drawdown {
+namespace {
+
+// A window of 564 x 434 metres on a 640 x 480 surface maps one metre to one
+// pixel: world (x, y) lands on pixel (54 + x, 441 - y).
+Operation Move(int x, int y) { return MoveToOp(54 + x, 441 - y); }
+Operation Line(int x, int y) { return LineToOp(54 + x, 441 - y); }
+
+// The four nodes of one cell, in the order of the numbering (column by
+// column), and one well inside it.
+struct Node {
+  int x, y;
+};
+constexpr Node kNodes[] = {{0, 0}, {100, 100}, {100, 200}, {300, 100}, {300, 200}};
+
+void LoadTwoByTwoGrid() {
+  model = Model{};
+  model.xMin = 0.0;
+  model.xMax = 564.0;
+  model.xStep = 100.0;
+  model.yMin = 0.0;
+  model.yMax = 434.0;
+  model.yStep = 100.0;
+  model.wellCount = 1;
+  model.wellX[1] = 200.0;
+  model.wellY[1] = 150.0;
+  model.nodeCount = 4;
+  model.cellColumnCount = 1;
+  model.rowCount = 2;
+  for (int n = 1; n <= 4; ++n) {
+    model.nodeX[n] = kNodes[n].x;
+    model.nodeY[n] = kNodes[n].y;
+  }
+  model.inFirstColumn[1] = model.inFirstColumn[2] = 1;
+  model.inLastColumn[3] = model.inLastColumn[4] = 1;
+  model.inFirstRow[1] = model.inFirstRow[3] = 1;
+  model.inLastRow[2] = model.inLastRow[4] = 1;
+}
+
+Operation MoveToNode(int n) { return Move(kNodes[n].x, kNodes[n].y); }
+Operation LineToNode(int n) { return Line(kNodes[n].x, kNodes[n].y); }
+
+const std::vector<Operation> kXCaption{JustifyOp(1, 1), TextOp(336, 460, "x in m"),
+                                       JustifyOp(0, 0)};
+const std::vector<Operation> kYCaption{TextStyleOp(0, 1, 1), JustifyOp(1, 1),
+                                       TextOp(6, 225, "y in m"), TextStyleOp(0, 0, 1),
+                                       JustifyOp(0, 0)};
+const std::vector<Operation> kWellMark{JustifyOp(1, 1), TextOp(254, 291, "\x16"), JustifyOp(0, 0)};
+
+std::vector<Operation> Join(std::initializer_list<std::vector<Operation>> parts) {
+  std::vector<Operation> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// What the screen drew after its frame: from the first operation that
+// follows the frame's last x tick, found as the operation before `first`.
+std::vector<Operation> AfterFrame(const std::vector<Operation>& operations,
+                                  const Operation& first) {
+  const auto at = std::find(operations.begin(), operations.end(), first);
+  if (at == operations.begin() || at == operations.end()) return {};
+  return {at - 1, operations.end()};
+}
+
+class Screens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseSurface(recorder_);
+    UseKeyboard(recorder_);
+    LoadTwoByTwoGrid();
+  }
+
+  RecordingSurface recorder_;
+};
+
+TEST_F(Screens, MeshScreenStrokesEverySideTwiceAndNoDiagonal) {
+  DrawMeshScreen();
+  const std::vector<Operation> grid{
+      // Node 1: up to 2, right to 3.
+      MoveToNode(1), LineToNode(2), MoveToNode(1), MoveToNode(1), LineToNode(3), MoveToNode(1),
+      // Node 2: down to 1, right to 4.
+      MoveToNode(2), MoveToNode(2), LineToNode(1), MoveToNode(2), LineToNode(4), MoveToNode(2),
+      // Node 3: up to 4, left to 1.
+      MoveToNode(3), LineToNode(4), MoveToNode(3), MoveToNode(3), MoveToNode(3), LineToNode(1),
+      // Node 4: down to 3, left to 2.
+      MoveToNode(4), MoveToNode(4), LineToNode(3), MoveToNode(4), MoveToNode(4), LineToNode(2)};
+  const auto& operations = recorder_.operations();
+  ASSERT_FALSE(operations.empty());
+  EXPECT_EQ(operations.front().kind, Operation::Kind::kInitGraph);
+  EXPECT_EQ(AfterFrame(operations, TextOp(336, 460, "x in m")),
+            Join({kXCaption, kYCaption, kWellMark, grid}));
+}
+
+// Only a flag of exactly 0 lets its stroke through; the move is made anyway.
+TEST_F(Screens, MeshScreenDrawsAStrokeOnlyForAFlagOfZero) {
+  for (const Integer flag : {0, 1, 2, -1}) {
+    SCOPED_TRACE(flag);
+    LoadTwoByTwoGrid();
+    model.wellCount = 0;
+    // One column of two nodes: node 2 has every flag set, node 1 all but
+    // the one under test.
+    model.nodeCount = 2;
+    model.cellColumnCount = 0;
+    for (int n = 1; n <= 2; ++n) {
+      model.inLastRow[n] = model.inFirstRow[n] = model.inLastColumn[n] = model.inFirstColumn[n] = 1;
+    }
+    model.inLastRow[1] = flag;
+    recorder_.ClearOperations();
+    DrawMeshScreen();
+    std::vector<Operation> grid{MoveToNode(1), MoveToNode(1), MoveToNode(1), MoveToNode(1),
+                                MoveToNode(2), MoveToNode(2), MoveToNode(2), MoveToNode(2)};
+    if (flag == 0) grid.insert(grid.begin() + 1, LineToNode(2));
+    EXPECT_EQ(AfterFrame(recorder_.operations(), TextOp(336, 460, "x in m")),
+              Join({kXCaption, kYCaption, grid}));
+  }
+}
+
+TEST_F(Screens, ContourScreenDrawsInItsOrder) {
+  model.timeCount = 2;
+  model.times[1] = 60.0;
+  model.times[2] = 3600.0;
+  model.outlineCount = 4;
+  model.outlineNodes[1] = 1;
+  model.outlineNodes[2] = 3;
+  model.outlineNodes[3] = 4;
+  model.outlineNodes[4] = 2;
+  model.triangleCount = 2;
+  model.triangles[1] = Triangle{1, 4, 3};
+  model.triangles[2] = Triangle{1, 2, 4};
+  // Time 1 stays flat, so contours can only come from the slot of time 2.
+  const double values[] = {0, 0, 10, 10, 20};
+  for (int n = 1; n <= 4; ++n) model.drawdownTable[n][2] = values[n];
+  model.levelCount = 2;
+  model.levels[1] = 5.0;
+  model.levels[2] = 15.0;
+  model.title.Assign("Two-by-two");
+
+  DrawContourScreen(2);
+
+  const std::vector<Operation> expected = Join({
+      {JustifyOp(1, 1), TextOp(319, 473, "DRAWDOWN AROUND MULTIPLE WELLS"), JustifyOp(0, 0)},
+      kXCaption,
+      kYCaption,
+      // The title line one step in and two steps down, the time half a step
+      // in and half a step down, each with its lower edge 2 pixels lower.
+      {TextOp(154, 209, "Two-by-two"), TextOp(104, 59, " 3.600E+03")},
+      // The outline 1, 3, 4, 2, closed back to 1.
+      {MoveToNode(1), LineToNode(3), MoveToNode(3), LineToNode(4), MoveToNode(4), LineToNode(2),
+       MoveToNode(2), LineToNode(1)},
+      kWellMark,
+      // Triangle (1, 4, 3) sorts to 4, 3, 1; triangle (1, 2, 4) to 4, 2, 1.
+      {Move(150, 125), Line(200, 100), Move(250, 175), Line(300, 150)},
+      {Move(150, 125), Line(100, 150), Move(250, 175), Line(200, 200)},
+  });
+  const auto& operations = recorder_.operations();
+  ASSERT_FALSE(operations.empty());
+  EXPECT_EQ(operations.front().kind, Operation::Kind::kInitGraph);
+  EXPECT_EQ(AfterFrame(operations, TextOp(319, 473, "DRAWDOWN AROUND MULTIPLE WELLS")), expected);
+}
+
+Failure FailureOf(auto&& draw) {
+  try {
+    draw();
+  } catch (const Failure& failure) {
+    return failure;
+  }
+  return Failure(0, {}, "none");
+}
+
+// A point too far outside the window to become a pixel fails where it is
+// drawn, and the failure names the node or the triangle being drawn.
+TEST_F(Screens, AFailureNamesTheNodeOrTriangleBeingDrawn) {
+  model.wellCount = 0;
+  model.nodeX[4] = 1.0e9;  // reached first by node 2's stroke to the right
+  const Failure mesh = FailureOf([] { DrawMeshScreen(); });
+  EXPECT_EQ(mesh.code(), kInvalidOperation);
+  EXPECT_EQ(mesh.location().segment, 0x0600);
+  EXPECT_EQ(mesh.location().offset, 2);
+
+  LoadTwoByTwoGrid();
+  model.wellCount = 0;
+  model.timeCount = 1;
+  model.times[1] = 1.0;
+  model.nodeX[2] = 1.0e9;  // a corner of triangle 2 only
+  model.triangleCount = 2;
+  model.triangles[1] = Triangle{1, 4, 3};
+  model.triangles[2] = Triangle{1, 2, 4};
+  const double values[] = {0, 0, 10, 10, 20};
+  for (int n = 1; n <= 4; ++n) model.drawdownTable[n][1] = values[n];
+  model.levelCount = 1;
+  model.levels[1] = 5.0;
+  const Failure contour = FailureOf([] { DrawContourScreen(1); });
+  EXPECT_EQ(contour.code(), kInvalidOperation);
+  EXPECT_EQ(contour.location().segment, 0x0701);
+  EXPECT_EQ(contour.location().offset, 2);
+}
+
+// Reports no key for a few polls, then hands out its keys one by one.
+class SlowKeyboard final : public Keyboard {
+ public:
+  explicit SlowKeyboard(std::string keys) : keys_(std::move(keys)) {}
+  bool KeyPressed() override {
+    ++polls_;
+    return polls_ % 3 == 0;
+  }
+  char ReadKey() override { return keys_.at(read_++); }
+  int polls() const { return polls_; }
+  std::size_t read() const { return read_; }
+
+ private:
+  std::string keys_;
+  int polls_ = 0;
+  std::size_t read_ = 0;
+};
+
+struct KeyCase {
+  std::string name;
+  std::string keys;
+  std::vector<KeyWait> waits;  // one result per key wait
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
+class WaitForKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(WaitForKeyTest, ReadsOneCharacterPerWaitAndClosesTheSurface) {
+  const KeyCase& c = GetParam();
+  RecordingSurface recorder;
+  SlowKeyboard keyboard(c.keys);
+  UseSurface(recorder);
+  UseKeyboard(keyboard);
+  for (std::size_t i = 0; i < c.waits.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(WaitForKey(), c.waits[i]);
+    EXPECT_EQ(keyboard.read(), i + 1);
+    EXPECT_EQ(keyboard.polls(), static_cast<int>(3 * (i + 1)));
+    EXPECT_EQ(recorder.operations().size(), i + 1);
+    EXPECT_EQ(recorder.operations().back().kind, Operation::Kind::kCloseGraph);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WaitForKeyTest,
+    ::testing::Values(
+        KeyCase{"Escape", "\x1b", {KeyWait::kEscape}}, KeyCase{"Letter", "a", {KeyWait::kGoOn}},
+        KeyCase{"Enter", "\r", {KeyWait::kGoOn}},
+        // A cursor key: its 0 leaves one screen, its scan code the next.
+        KeyCase{"CursorKey", std::string("\0H", 2), {KeyWait::kGoOn, KeyWait::kGoOn}},
+        // A scan code of 27 ends the run at the second wait.
+        KeyCase{"ScanCodeEscape", std::string("\0\x1b", 2), {KeyWait::kGoOn, KeyWait::kEscape}}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace drawdown
