@@ -32,10 +32,17 @@ void ForgetForSignal() { signalTemporarySet = 0; }
 std::vector<png_byte> PackRows(const Raster& raster) {
   constexpr int kRowBytes = Raster::kWidth / 8;
   std::vector<png_byte> packed(static_cast<std::size_t>(kRowBytes) * Raster::kHeight, 0);
+  // Eight pixels a byte, the leftmost in the high bit; without a branch per
+  // pixel, as most of them are background.
+  png_byte* out = packed.data();
   for (int y = 0; y < Raster::kHeight; ++y) {
     const std::uint8_t* row = raster.Row(y);
-    for (int x = 0; x < Raster::kWidth; ++x) {
-      if (row[x] != 0) packed[static_cast<std::size_t>(y) * kRowBytes + x / 8] |= 0x80 >> (x % 8);
+    for (int x = 0; x < Raster::kWidth; x += 8) {
+      unsigned byte = 0;
+      for (int bit = 0; bit < 8; ++bit) {
+        byte |= static_cast<unsigned>(row[x + bit] != 0) << (7 - bit);
+      }
+      *out++ = static_cast<png_byte>(byte);
     }
   }
   return packed;
