@@ -1,6 +1,7 @@
 #include "checking_surface.h"
 
 #include "fuzz_checks.h"
+#include "model/model.h"
 
 namespace drawdown::fuzz {
 
@@ -76,6 +77,8 @@ void CheckingSurface::CloseGraph() {
 
 void CheckingSurface::CheckCompleteRun() const {
   Expect(!open_ && screensOpened_ == screensClosed_, "a screen left open");
+  const int times = model.timeCount > 0 ? model.timeCount : 0;
+  Expect(screensClosed_ == 1 + times, "not one screen for the mesh and one for each time");
 }
 
 }  // namespace drawdown::fuzz

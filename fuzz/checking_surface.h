@@ -15,9 +15,9 @@ class CheckingSurface final : public Surface, public Keyboard {
  public:
   // Forgets the previous run (the canvas is cleared as each screen opens).
   void Reset();
-  // After a run that ended normally: every screen opened was closed again.
+  // After a run that ended normally: the mesh screen and one screen per
+  // evaluation time were each opened and closed again.
   void CheckCompleteRun() const;
-  int screensClosed() const { return screensClosed_; }
 
   void InitGraph() override;
   Integer GetMaxX() override;
