@@ -4,9 +4,11 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <bit>
 #include <cerrno>
 #include <csetjmp>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -32,17 +34,16 @@ void ForgetForSignal() { signalTemporarySet = 0; }
 std::vector<png_byte> PackRows(const Raster& raster) {
   constexpr int kRowBytes = Raster::kWidth / 8;
   std::vector<png_byte> packed(static_cast<std::size_t>(kRowBytes) * Raster::kHeight, 0);
-  // Eight pixels a byte, the leftmost in the high bit; without a branch per
-  // pixel, as most of them are background.
+  // The pixels are 0 or 1, so one multiplication gathers eight of them: the byte of pixel k lands
+  // on bit 63 - k of the product, and no two partial products overlap there.
+  static_assert(std::endian::native == std::endian::little, "pixel k is byte k of the word");
   png_byte* out = packed.data();
   for (int y = 0; y < Raster::kHeight; ++y) {
     const std::uint8_t* row = raster.Row(y);
     for (int x = 0; x < Raster::kWidth; x += 8) {
-      unsigned byte = 0;
-      for (int bit = 0; bit < 8; ++bit) {
-        byte |= static_cast<unsigned>(row[x + bit] != 0) << (7 - bit);
-      }
-      *out++ = static_cast<png_byte>(byte);
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, row + x, sizeof eight);
+      *out++ = static_cast<png_byte>((eight * 0x8040201008040201ULL) >> 56);
     }
   }
   return packed;
