@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace drawdown {
 namespace {
@@ -44,7 +45,9 @@ void AllowedOffsets(int start, int sign, int limit, std::int64_t& low, std::int6
 
 }  // namespace
 
-void Raster::Clear() { std::fill(pixels_.begin(), pixels_.end(), 0); }
+// memset, not a byte loop: the sanitized and fuzzing builds clear a screen
+// this way in a fraction of the time.
+void Raster::Clear() { std::memset(pixels_.data(), 0, pixels_.size()); }
 
 void Raster::Set(int x, int y) {
   if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
