@@ -6,6 +6,7 @@
 // that is not positive 207. Integer is the 16-bit count, index and flag type.
 #pragma once
 
+#include <cmath>
 #include <compare>
 #include <cstdint>
 
@@ -39,8 +40,9 @@ class Real {
 
  private:
   static Real Checked(double result) {
-    // Also catches the infinities a double would produce on the way.
-    if (!(result <= kRealMax && result >= -kRealMax)) FailArithmetic(205, "overflow");
+    // Also catches the infinities a double would produce on the way, and a
+    // NaN, which compares false; one comparison for both signs.
+    if (!(std::fabs(result) <= kRealMax)) FailArithmetic(205, "overflow");
     return Real(result);
   }
 
