@@ -17,6 +17,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 60
+FUZZ_FLAGS ?=
 FUZZ_TARGETS := reader run
 SOURCES = $(shell git ls-files '*.cc' '*.h' 2>/dev/null)
 
@@ -71,14 +72,14 @@ build-fuzz: deps
 test-fuzz: build-fuzz
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
 
-# Open-ended fuzzing, FUZZ_SECONDS per target; what it finds stays in
+# Open-ended fuzzing, FUZZ_SECONDS per target (FUZZ_FLAGS=-fork=N for N processes); what it finds stays in
 # $(FUZZ_BUILD)/corpus-<target>, crashes in $(FUZZ_BUILD)/crash-*.
 fuzz: build-fuzz
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus-$$t && \
 	  ./$(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=1 \
 	    -dict=fuzz/data_file.dict -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 \
-	    $(FUZZ_BUILD)/corpus-$$t fuzz/corpus/$$t || exit 1; \
+	    $(FUZZ_FLAGS) $(FUZZ_BUILD)/corpus-$$t fuzz/corpus/$$t || exit 1; \
 	done
 
 build-bench: deps
