@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "allocation_count.h"
 #include "checking_surface.h"
 #include "fuzz_checks.h"
 #include "input/data_file.h"
@@ -18,12 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   UseKeyboard(surface);
   model = Model{};
   OpenDataBytes(reinterpret_cast<const char*>(data), size);
+  // Memory may be taken only to tell of a failure.
+  fuzz::StartCountingAllocations();
   try {
     RunPhases();
   } catch (const Failure& failure) {
+    fuzz::StopCountingAllocations();
     fuzz::CheckFailure(failure);
     return 0;
   }
+  fuzz::Expect(fuzz::StopCountingAllocations() == 0, "dynamic memory in a run that did not fail");
   fuzz::CheckStoreAfterRead();
   surface.CheckCompleteRun();
   return 0;
