@@ -1,5 +1,8 @@
-# make run   installs what is missing, builds, starts the program
-# make test  the same set-up, then every test
+# make run    installs what is missing, builds, starts the program
+# make test   the same set-up, then every test (plain, sanitized, fuzzed)
+# make lint   clang-tidy and clang-format's check
+# make fuzz   each fuzz target for FUZZ_SECONDS
+# make bench  the benchmarks, in a release build
 # make golden records the examples' pictures as the new golden ones
 SHELL := /bin/bash
 BUILD ?= build
@@ -8,12 +11,19 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAWDOWN_WERROR=ON
 
 # Debian packages the build and the tests need.
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev xvfb xdotool x11-utils imagemagick clang clang-tidy clang-format
+            libbenchmark-dev xvfb xdotool x11-utils imagemagick clang clang-tidy clang-format \
+            libclang-rt-dev
 
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+BENCH_BUILD ?= build-bench
+FUZZ_SECONDS ?= 60
+FUZZ_FLAGS ?=
+FUZZ_TARGETS := reader run
 SOURCES = $(shell git ls-files '*.cc' '*.h' 2>/dev/null)
 
-.PHONY: all deps build build-asan run test test-asan golden lint clean
+.PHONY: all deps build build-asan build-fuzz build-bench run test test-asan test-fuzz fuzz \
+        bench golden lint clean
 
 all: build
 
@@ -36,9 +46,10 @@ build: deps
 run: build
 	@./$(BUILD)/drawdown
 
-test: build build-asan
+test: build build-asan build-fuzz
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
+	$(MAKE) --no-print-directory test-fuzz
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 build-asan: deps
@@ -52,15 +63,49 @@ test-asan: build-asan
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The fuzz targets, built with clang, libFuzzer and both sanitizers.
+build-fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DDRAWDOWN_WERROR=ON -DDRAWDOWN_TESTS=OFF -DDRAWDOWN_FUZZ=ON > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# A fixed number of executions of each target from a fixed seed.
+test-fuzz: build-fuzz
+	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
+
+# Open-ended fuzzing, FUZZ_SECONDS per target (FUZZ_FLAGS=-fork=N for N processes); what it finds stays in
+# $(FUZZ_BUILD)/corpus-<target>, crashes in $(FUZZ_BUILD)/crash-*.
+fuzz: build-fuzz
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus-$$t && \
+	  ./$(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=1 \
+	    -dict=fuzz/data_file.dict -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 \
+	    $(FUZZ_FLAGS) $(FUZZ_BUILD)/corpus-$$t fuzz/corpus/$$t || exit 1; \
+	done
+
+build-bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DDRAWDOWN_WERROR=ON \
+	  -DDRAWDOWN_TESTS=OFF -DDRAWDOWN_BENCH=ON > /dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS)
+
+bench: build-bench
+	./$(BENCH_BUILD)/bench/drawdown_bench $(BENCH_FLAGS)
+
 # Records the pictures of the examples as the new golden ones in tests/golden/,
 # after a change to the drawing that is meant.
 golden: build
 	DRAWDOWN_RECORD_GOLDEN=1 ./$(BUILD)/tests/drawdown_tests --gtest_filter='*/Examples.*'
 
-lint: build
-	run-clang-tidy -p $(BUILD) -quiet '$(CURDIR)/(src|tests|bench|fuzz)/' 2>&1 | \
+# clang-tidy over the files of one build: $(call tidy,BUILD,FOLDERS)
+tidy = run-clang-tidy -p $(1) -quiet '$(CURDIR)/($(2))/' 2>&1 | \
 	  grep -v -E '^(Running clang-tidy|[0-9]+ warnings generated|Suppressed|Use -header-filter|clang-tidy-14 )' ; \
 	  test $${PIPESTATUS[0]} -eq 0
+
+# The fuzz targets and benchmarks live in builds of their own.
+lint: build build-fuzz build-bench
+	$(call tidy,$(BUILD),src|tests)
+	$(call tidy,$(FUZZ_BUILD),fuzz)
+	$(call tidy,$(BENCH_BUILD),bench)
 	clang-format --dry-run --Werror $(SOURCES)
 
 clean:

@@ -76,6 +76,7 @@ TEST(DecodeTerminalKey, BytesBecomeKeys) {
   for (const DecodeCase& c : cases) {
     const DecodedKey key = DecodeTerminalKey(c.bytes, c.complete);
     std::vector<int> keys;
+    keys.reserve(static_cast<std::size_t>(key.count));
     for (int i = 0; i < key.count; ++i) keys.push_back(static_cast<unsigned char>(key.keys[i]));
     std::string shown;
     for (const char b : c.bytes) shown += b == 27 ? std::string("ESC") : std::string(1, b);

@@ -80,7 +80,8 @@ void ExpectExampleRead() {
   EXPECT_EQ(model.cellColumnCount, 2);
   EXPECT_EQ(model.rowCount, 3);
   for (int n = 1; n <= 9; ++n) {
-    EXPECT_EQ(model.nodeX[n], 50.0 * ((n - 1) / 3)) << "node " << n;
+    const int column = (n - 1) / 3;
+    EXPECT_EQ(model.nodeX[n], 50.0 * column) << "node " << n;
     EXPECT_EQ(model.nodeY[n], 50.0 * ((n - 1) % 3)) << "node " << n;
   }
   ASSERT_EQ(model.outlineCount, 4);
@@ -116,7 +117,7 @@ TEST(DataFile, LineEndsCrLfCrAndLfReadAlike) {
   }
   // Mixed line ends, and a title that ends at a LF.
   std::string mixed = SpacingExample("\n");
-  mixed.replace(mixed.find("\n"), 1, "\r\n");
+  mixed.replace(mixed.find('\n'), 1, "\r\n");
   mixed.replace(mixed.find("\n3 levels"), 1, "\r");
   mixed += "\nnot the title";
   ASSERT_EQ(ReadText(mixed).code, 0);

@@ -4,9 +4,11 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <bit>
 #include <cerrno>
 #include <csetjmp>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -32,10 +34,16 @@ void ForgetForSignal() { signalTemporarySet = 0; }
 std::vector<png_byte> PackRows(const Raster& raster) {
   constexpr int kRowBytes = Raster::kWidth / 8;
   std::vector<png_byte> packed(static_cast<std::size_t>(kRowBytes) * Raster::kHeight, 0);
+  // The pixels are 0 or 1, so one multiplication gathers eight of them: the byte of pixel k lands
+  // on bit 63 - k of the product, and no two partial products overlap there.
+  static_assert(std::endian::native == std::endian::little, "pixel k is byte k of the word");
+  png_byte* out = packed.data();
   for (int y = 0; y < Raster::kHeight; ++y) {
     const std::uint8_t* row = raster.Row(y);
-    for (int x = 0; x < Raster::kWidth; ++x) {
-      if (row[x] != 0) packed[static_cast<std::size_t>(y) * kRowBytes + x / 8] |= 0x80 >> (x % 8);
+    for (int x = 0; x < Raster::kWidth; x += 8) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, row + x, sizeof eight);
+      *out++ = static_cast<png_byte>((eight * 0x8040201008040201ULL) >> 56);
     }
   }
   return packed;

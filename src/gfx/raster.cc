@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace drawdown {
 namespace {
@@ -44,7 +45,9 @@ void AllowedOffsets(int start, int sign, int limit, std::int64_t& low, std::int6
 
 }  // namespace
 
-void Raster::Clear() { std::fill(pixels_.begin(), pixels_.end(), 0); }
+// memset, not a byte loop: the sanitized and fuzzing builds clear a screen
+// this way in a fraction of the time.
+void Raster::Clear() { std::memset(pixels_.data(), 0, pixels_.size()); }
 
 void Raster::Set(int x, int y) {
   if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
@@ -91,13 +94,25 @@ void Raster::Line(int x0, int y0, int x1, int y1) {
     last = std::min(last, walk.LastAtMost(high));
   }
 
+  if (first > last) return;
+  // Offset(i) is the quotient of 2 i minor + major - 1 by 2 major: found
+  // once for the first step, then carried along without a division.
+  const std::int64_t divisor = 2 * walk.major;
+  const std::int64_t numerator = 2 * first * walk.minor + walk.major - 1;
+  std::int64_t offset = numerator / divisor;
+  std::int64_t remainder = numerator % divisor;
   for (std::int64_t i = first; i <= last; ++i) {
     const int a = static_cast<int>(a0 + aSign * i);
-    const int b = static_cast<int>(b0 + bSign * walk.Offset(i));
+    const int b = static_cast<int>(b0 + bSign * offset);
     if (xMajor) {
       Set(a, b);
     } else {
       Set(b, a);
+    }
+    remainder += 2 * walk.minor;
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      ++offset;
     }
   }
 }

@@ -12,7 +12,7 @@ class Raster {
   static constexpr int kWidth = 640;
   static constexpr int kHeight = 480;
 
-  Raster() : pixels_(kWidth * kHeight, 0) {}
+  Raster() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, 0) {}
 
   // Every pixel back to the background.
   void Clear();

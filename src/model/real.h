@@ -6,6 +6,7 @@
 // that is not positive 207. Integer is the 16-bit count, index and flag type.
 #pragma once
 
+#include <cmath>
 #include <compare>
 #include <cstdint>
 
@@ -34,12 +35,14 @@ class Real {
     return Checked(a.value_ / b.value_);
   }
   friend constexpr Real operator-(Real a) { return Real(-a.value_); }
-  friend constexpr auto operator<=>(Real a, Real b) = default;
+  // clang-tidy 14 takes the 0 of the synthesized comparison for a null pointer.
+  friend constexpr auto operator<=>(Real a, Real b) = default;  // NOLINT(modernize-use-nullptr)
 
  private:
   static Real Checked(double result) {
-    // Also catches the infinities a double would produce on the way.
-    if (!(result <= kRealMax && result >= -kRealMax)) FailArithmetic(205, "overflow");
+    // Also catches the infinities a double would produce on the way, and a
+    // NaN, which compares false; one comparison for both signs.
+    if (!(std::fabs(result) <= kRealMax)) FailArithmetic(205, "overflow");
     return Real(result);
   }
 

@@ -1,0 +1,47 @@
+// A surface and keyboard for fuzzing: draws on a canvas as the real surface
+// does but records nothing, so a run of many screens stays cheap, and checks
+// the rules every caller of the surface keeps. Every key is an ordinary one,
+// so every screen is drawn.
+#pragma once
+
+#include <string_view>
+
+#include "gfx/canvas.h"
+#include "gfx/surface.h"
+
+namespace drawdown::fuzz {
+
+class CheckingSurface final : public Surface, public Keyboard {
+ public:
+  // Forgets the previous run (the canvas is cleared as each screen opens).
+  void Reset();
+  // After a run that ended normally: the mesh screen and one screen per
+  // evaluation time were each opened and closed again.
+  void CheckCompleteRun() const;
+
+  void InitGraph() override;
+  Integer GetMaxX() override;
+  Integer GetMaxY() override;
+  void MoveTo(Integer x, Integer y) override;
+  void LineTo(Integer x, Integer y) override;
+  void SetTextStyle(Integer font, Integer direction, Integer size) override;
+  void SetTextJustify(Integer horizontal, Integer vertical) override;
+  void OutTextXY(Integer x, Integer y, std::string_view text) override;
+  void CloseGraph() override;
+
+  bool KeyPressed() override { return true; }
+  char ReadKey() override { return 'q'; }
+
+ private:
+  void ExpectOpen() const;
+
+  Canvas canvas_;
+  bool open_ = false;
+  int screensOpened_ = 0;
+  int screensClosed_ = 0;
+  Integer direction_ = kHorizontal;
+  Integer horizontal_ = kLeftText;
+  Integer vertical_ = kBottomText;
+};
+
+}  // namespace drawdown::fuzz

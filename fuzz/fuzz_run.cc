@@ -1,0 +1,35 @@
+// Arbitrary bytes as a data file, through the whole run: reader, grid check,
+// mesh, field and every screen, each left by an ordinary key.
+#include <cstddef>
+#include <cstdint>
+
+#include "allocation_count.h"
+#include "checking_surface.h"
+#include "fuzz_checks.h"
+#include "input/data_file.h"
+#include "model/failure.h"
+#include "model/model.h"
+#include "run/run.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace drawdown;
+  static fuzz::CheckingSurface surface;
+  surface.Reset();
+  UseSurface(surface);
+  UseKeyboard(surface);
+  model = Model{};
+  OpenDataBytes(reinterpret_cast<const char*>(data), size);
+  // Memory may be taken only to tell of a failure.
+  fuzz::StartCountingAllocations();
+  try {
+    RunPhases();
+  } catch (const Failure& failure) {
+    fuzz::StopCountingAllocations();
+    fuzz::CheckFailure(failure);
+    return 0;
+  }
+  fuzz::Expect(fuzz::StopCountingAllocations() == 0, "dynamic memory in a run that did not fail");
+  fuzz::CheckStoreAfterRead();
+  surface.CheckCompleteRun();
+  return 0;
+}
