@@ -114,7 +114,7 @@ clean:
 # make install PREFIX=...  installs the program, its manual page and the examples (DESTDIR honoured)
 # make package             builds the Debian package drawdown_<version>_<arch>.deb in $(BUILD)
 PREFIX ?= /usr/local
-PACKAGES += dpkg-dev man-db groff-base
+PACKAGES += dpkg-dev file man-db groff-base
 .PHONY: install package
 
 install: build
