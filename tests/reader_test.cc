@@ -31,6 +31,24 @@ Outcome ReadText(std::string_view text) {
   return {};
 }
 
+// A file that fails: where, and (when not empty) the detail.
+struct FailureCase {
+  std::string file;
+  Location location;
+  std::string detail;
+};
+
+void ExpectFailure(const FailureCase& c, int code) {
+  SCOPED_TRACE(c.file);
+  const Outcome outcome = ReadText(c.file);
+  EXPECT_EQ(outcome.code, code);
+  EXPECT_EQ(outcome.location.segment, c.location.segment);
+  EXPECT_EQ(outcome.location.offset, c.location.offset);
+  if (!c.detail.empty()) {
+    EXPECT_EQ(outcome.detail, c.detail);
+  }
+}
+
 // Joins lines with `end`, the last line without one.
 std::string Lines(std::initializer_list<std::string_view> lines, std::string_view end = "\r\n") {
   std::string text;
@@ -223,11 +241,7 @@ TEST(DataFile, RealSyntax) {
 }
 
 TEST(DataFile, TextWhereANumberIsDueIsMalformed) {
-  const struct {
-    std::string file;
-    Location location;
-    std::string detail;
-  } cases[] = {
+  const FailureCase cases[] = {
       // After the last time, where the node line is due.
       {Lines({"0", "0 100 0 100 20 20", "1 0 0 0", "0", "2", "10 100 x"}),
        {6, 8},
@@ -245,16 +259,7 @@ TEST(DataFile, TextWhereANumberIsDueIsMalformed) {
       {Lines({"0", "0 0 0 0 0 0", "0 0 0 0", "0", "3", "1 2e 3e"}), {6, 3}, ""},
       {Lines({"0", "0 0 0 0 0 0", "0 0 0 0", "3.0 wells"}), {4, 1}, ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    const Outcome outcome = ReadText(c.file);
-    EXPECT_EQ(outcome.code, kMalformedNumber);
-    EXPECT_EQ(outcome.location.segment, c.location.segment);
-    EXPECT_EQ(outcome.location.offset, c.location.offset);
-    if (!c.detail.empty()) {
-      EXPECT_EQ(outcome.detail, c.detail);
-    }
-  }
+  for (const auto& c : cases) ExpectFailure(c, kMalformedNumber);
 }
 
 TEST(DataFile, StopsAtTheFirstFault) {
@@ -369,11 +374,7 @@ TEST(DataFile, FillUsesTheRowCountAsStride) {
 TEST(DataFile, RejectsWhatTheStoreCannotHold) {
   const std::string window = Lines({"0", "0 0 0 0 0 0", "0 0 0 0"}) + "\r\n";
   const std::string noWells = window + "0\r\n0\r\n";
-  const struct {
-    std::string file;
-    Location location;
-    std::string detail;
-  } cases[] = {
+  const FailureCase cases[] = {
       {window + "11 wells", {4, 1}, "data file line 4, column 1: 11 wells, at most 10 fit"},
       {window + "$B", {4, 1}, "data file line 4, column 1: 11 wells, at most 10 fit"},
       {window + "0\r\n  6",
@@ -396,16 +397,7 @@ TEST(DataFile, RejectsWhatTheStoreCannotHold) {
       {noWells + "4 1 -2\r\n1\r\n2 1\r\n1 1", {8, 1}, ""},
       {noWells + "4 1 -2\r\n2\r\n2 1\r\n0 1 0", {8, 1}, ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    const Outcome outcome = ReadText(c.file);
-    EXPECT_EQ(outcome.code, kOverCapacity);
-    EXPECT_EQ(outcome.location.segment, c.location.segment);
-    EXPECT_EQ(outcome.location.offset, c.location.offset);
-    if (!c.detail.empty()) {
-      EXPECT_EQ(outcome.detail, c.detail);
-    }
-  }
+  for (const auto& c : cases) ExpectFailure(c, kOverCapacity);
 }
 
 TEST(DataFile, FillsTheStoreToItsCapacity) {
