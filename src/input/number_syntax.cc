@@ -1,6 +1,8 @@
 #include "input/number_syntax.h"
 
+#include <array>
 #include <charconv>
+#include <cstdlib>
 
 #include "model/real.h"
 
@@ -30,6 +32,26 @@ std::size_t TakeDigits(std::string_view& text) {
   while (count < text.size() && IsDigit(text[count])) ++count;
   text.remove_prefix(count);
   return count;
+}
+
+// The nearest double to the unsigned decimal `text`, whose syntax has been
+// checked; false when the conversion fails.
+bool ConvertDecimal(std::string_view text, double& magnitude) {
+#if defined(__cpp_lib_to_chars)
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::general);
+  return error == std::errc{} && end == text.data() + text.size();
+#else
+  // A standard library without from_chars for floating point (the browser
+  // build's): strtod of the C locale, which the program never leaves, reads
+  // the checked syntax the same way and rounds to nearest as well.
+  std::array<char, kRealTokenLength + 1> terminated{};
+  if (text.size() >= terminated.size()) return false;
+  text.copy(terminated.data(), text.size());
+  char* end = nullptr;
+  magnitude = std::strtod(terminated.data(), &end);
+  return end == terminated.data() + text.size();
+#endif
 }
 
 }  // namespace
@@ -84,13 +106,9 @@ NumberCheck ParseReal(std::string_view text, double& value) {
 
   // from_chars takes no leading plus, so the sign is applied here.
   double magnitude = 0.0;
-  const auto [end, error] =
-      std::from_chars(unsignedText.data(), unsignedText.data() + unsignedText.size(), magnitude,
-                      std::chars_format::general);
   // 64 characters and an exponent within ±63 stay far inside a double's
   // range, so only the bound of Real can be passed.
-  if (error != std::errc{} || end != unsignedText.data() + unsignedText.size() ||
-      magnitude > kRealMax) {
+  if (!ConvertDecimal(unsignedText, magnitude) || magnitude > kRealMax) {
     return NumberCheck::kOutOfRange;
   }
   value = text.front() == '-' ? -magnitude : magnitude;
