@@ -1,0 +1,301 @@
+// The browser page in headless Chromium, opened from file:// as a user opens
+// it: examples from the list, files from the chooser and from a drop, keys
+// pressed screen by screen. Every screen on the canvas must equal, pixel for
+// pixel, the golden picture the native program saves for it; Chromium's own
+// PNG decoder reads the golden files.
+// Usage: node page_test.js <built page folder> <source folder>
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const url = require('node:url');
+const puppeteer = require('puppeteer-core');
+
+const [pageDir, sourceDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const pageUrl = url.pathToFileURL(path.join(pageDir, 'index.html')).href;
+const goldenDir = path.join(sourceDir, 'tests', 'golden');
+const examplesDir = path.join(sourceDir, 'examples');
+// Guards against a hang only; no speed is tested.
+const kWait = { timeout: 20000 };
+
+let browser;
+let page;
+let decoder;  // a blank page whose PNG decoder reads the files to compare with
+let scratch;
+const consoleErrors = [];
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir, 'chromium');
+    if (fs.existsSync(candidate)) return candidate;
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(pageDir, 'index.html')),
+            `no page in ${pageDir}: build it with make web`);
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'drawdown-web-'));
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    userDataDir: path.join(scratch, 'profile'),
+    args,
+  });
+  decoder = await browser.newPage();
+  page = await browser.newPage();
+  page.on('console', (message) => {
+    if (message.type() === 'error') consoleErrors.push(message.text());
+  });
+  page.on('pageerror', (error) => consoleErrors.push(String(error)));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior',
+                     { behavior: 'allow', downloadPath: path.join(scratch, 'downloads') });
+  await page.setViewport({ width: 800, height: 600 });
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => document.body.dataset.ready === 'true', kWait);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+// A picture as one letter a pixel: 'b' opaque black, 'w' opaque white, 'x'
+// anything else; in the page, so that only the letters cross over.
+function pixelLetters(rgba) {
+  let letters = '';
+  for (let i = 0; i < rgba.length; i += 4) {
+    const [r, g, b, a] = [rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]];
+    if (a === 255 && r === 0 && g === 0 && b === 0) letters += 'b';
+    else if (a === 255 && r === 255 && g === 255 && b === 255) letters += 'w';
+    else letters += 'x';
+  }
+  return letters;
+}
+
+async function decodePng(bytes) {
+  return decoder.evaluate(async (base64, letters) => {
+    const lettersOf = new Function(`return ${letters}`)();
+    const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const rgba = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    return { width: bitmap.width, height: bitmap.height, letters: lettersOf(rgba) };
+  }, Buffer.from(bytes).toString('base64'), pixelLetters.toString());
+}
+
+async function canvasPicture() {
+  return page.evaluate((letters) => {
+    const lettersOf = new Function(`return ${letters}`)();
+    const canvas = document.getElementById('screen');
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    return { width: canvas.width, height: canvas.height, letters: lettersOf(rgba) };
+  }, pixelLetters.toString());
+}
+
+function assertSamePicture(actual, expected, what) {
+  assert.equal(`${actual.width}x${actual.height}`, `${expected.width}x${expected.height}`,
+               `${what}: size`);
+  if (actual.letters === expected.letters) return;
+  let differing = 0;
+  let first = -1;
+  for (let i = 0; i < actual.letters.length; ++i) {
+    if (actual.letters[i] !== expected.letters[i]) {
+      ++differing;
+      if (first < 0) first = i;
+    }
+  }
+  const x = first % actual.width;
+  const y = Math.floor(first / actual.width);
+  assert.fail(`${what}: ${differing} pixels differ, the first at (${x}, ${y}): ` +
+              `'${actual.letters[first]}' instead of '${expected.letters[first]}'`);
+}
+
+async function golden(name) {
+  return decodePng(fs.readFileSync(path.join(goldenDir, name)));
+}
+
+async function waitForScreen(name) {
+  await page.waitForFunction((n) => document.getElementById('screen').dataset.screen === n,
+                             kWait, name);
+}
+
+// Waits for the screen `name` and compares the canvas with its golden picture.
+async function expectScreen(name) {
+  await waitForScreen(name);
+  assertSamePicture(await canvasPicture(), await golden(name), name);
+}
+
+async function waitForEnd(status) {
+  await page.waitForFunction((s) => document.getElementById('screen').dataset.exitStatus === s,
+                             kWait, String(status));
+}
+
+async function expectBlankScreen() {
+  const picture = await canvasPicture();
+  assert.equal(picture.letters, 'b'.repeat(picture.width * picture.height), 'screen not blank');
+  assert.equal(await page.$eval('#screen', (c) => c.dataset.screen), undefined);
+}
+
+async function chooseExample(name) {
+  await page.select('#example', name);
+}
+
+async function chooseFile(file) {
+  const input = await page.$('#data-file');
+  await input.uploadFile(file);
+}
+
+async function dropFile(name, bytes) {
+  await page.evaluate((fileName, base64) => {
+    const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], fileName));
+    document.body.dispatchEvent(
+        new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, name, Buffer.from(bytes).toString('base64'));
+}
+
+test('an example from the list, screen by screen, left by keys and the touch button',
+     async () => {
+       await chooseExample('wells.dat');
+       await expectScreen('wells-mesh.png');
+       await page.keyboard.press('a');
+       await expectScreen('wells-time1.png');
+       await page.keyboard.press('Enter');
+       await expectScreen('wells-time2.png');
+       await page.click('#next');
+       await expectScreen('wells-time3.png');
+       await page.keyboard.press('Space');
+       await waitForEnd(0);
+       await expectBlankScreen();
+       assert.equal(await page.$eval('#message', (m) => m.textContent), '');
+     });
+
+test('a file from the chooser: the largest example, every screen', async () => {
+  await chooseFile(path.join(examplesDir, 'largest.dat'));
+  await expectScreen('largest-mesh.png');
+  const firstScreen = await page.evaluate(
+      () => performance.measure('first', 'drawdown-chosen', 'drawdown-first-screen').duration);
+  console.log(`# largest.dat: first screen ${firstScreen.toFixed(1)} ms after it was chosen`);
+  for (let t = 1; t <= 5; ++t) {
+    await page.keyboard.press('z');
+    await expectScreen(`largest-time${t}.png`);
+  }
+  await page.keyboard.press('z');
+  await waitForEnd(0);
+});
+
+test('a dropped file; a key without a character is 0 and then its scan code', async () => {
+  await dropFile('onewell.dat', fs.readFileSync(path.join(examplesDir, 'onewell.dat')));
+  await expectScreen('onewell-mesh.png');
+  // The mesh screen is left with the 0, the first map at once by the code.
+  await page.keyboard.press('ArrowDown');
+  await expectScreen('onewell-time2.png');
+  await page.keyboard.press('F5');
+  await waitForEnd(0);
+});
+
+test('Escape and the stop button end the run at once', async () => {
+  await chooseExample('wells.dat');
+  await waitForScreen('wells-mesh.png');
+  await page.keyboard.press('Escape');
+  await waitForEnd(0);
+  await expectBlankScreen();
+  await page.keyboard.press('a');  // no run takes it
+  await expectBlankScreen();
+
+  await chooseExample('wells.dat');
+  await waitForScreen('wells-mesh.png');
+  await page.keyboard.press('b');
+  await waitForScreen('wells-time1.png');
+  await page.click('#stop');
+  await waitForEnd(0);
+  await expectBlankScreen();
+});
+
+test('a file chosen during a run ends that run and starts its own', async () => {
+  await chooseExample('wells.dat');
+  await waitForScreen('wells-mesh.png');
+  await chooseExample('onewell.dat');
+  await expectScreen('onewell-mesh.png');
+  await page.keyboard.press('Escape');
+  await waitForEnd(0);
+});
+
+test('a malformed number shows the failure message and its account', async () => {
+  // The documented case: "1,5" at line 5, column 7 (a comma is no decimal point).
+  const lines = fs.readFileSync(path.join(examplesDir, 'onewell.dat'), 'latin1').split('\n');
+  lines[4] = '40 60 1,5';
+  const bad = path.join(scratch, 'comma.dat');
+  fs.writeFileSync(bad, lines.join('\n'), 'latin1');
+  await chooseFile(bad);
+  await waitForEnd(106);
+  assert.equal(await page.$eval('#message', (m) => m.textContent),
+               'Runtime error 106 at 0005:0007.\n' +
+               'data file line 5, column 7: "1,5" is not a number');
+  await expectBlankScreen();
+});
+
+test('the shown screen is saved as a PNG file named as the program names it', async () => {
+  await chooseExample('wells.dat');
+  await waitForScreen('wells-mesh.png');
+  await page.keyboard.press('a');
+  await waitForScreen('wells-time1.png');
+  await page.click('#save-png');
+  const saved = path.join(scratch, 'downloads', 'wells-time1.png');
+  await page.waitForFunction(() => true, kWait);
+  for (let i = 0; i < 200 && !fs.existsSync(saved); ++i) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.ok(fs.existsSync(saved), 'no wells-time1.png saved');
+  assertSamePicture(await decodePng(fs.readFileSync(saved)), await golden('wells-time1.png'),
+                    'saved wells-time1.png');
+  await page.keyboard.press('Escape');
+  await waitForEnd(0);
+});
+
+test('the picture is enlarged by a whole number and its pixels stay sharp', async () => {
+  await page.setViewport({ width: 1500, height: 1300 });
+  const size = await page.$eval('#screen', (c) => [c.clientWidth, c.clientHeight]);
+  assert.deepEqual(size, [1280, 960]);
+  await chooseExample('wells.dat');
+  await waitForScreen('wells-mesh.png');
+  const canvas = await page.$('#screen');
+  const shot = await decodePng(await canvas.screenshot({ type: 'png' }));
+  const expected = await golden('wells-mesh.png');
+  // Each picture pixel is a 2 x 2 block of the same colour.
+  let doubled = '';
+  for (let y = 0; y < 2 * expected.height; ++y) {
+    const row = expected.letters.substr(Math.floor(y / 2) * expected.width, expected.width);
+    for (const letter of row) doubled += letter + letter;
+  }
+  assertSamePicture(shot, { width: 1280, height: 960, letters: doubled }, 'shown at scale 2');
+  await page.keyboard.press('Escape');
+  await waitForEnd(0);
+  await page.setViewport({ width: 800, height: 600 });
+});
+
+test('the whole page is under 1 MB', () => {
+  const html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
+  const loaded = [...html.matchAll(/(?:src|href)="([^"]+)"/g)].map((m) => m[1]);
+  assert.ok(loaded.includes('drawdown.js'));
+  const bytes = ['index.html', ...loaded]
+                    .map((file) => fs.statSync(path.join(pageDir, file)).size)
+                    .reduce((a, b) => a + b, 0);
+  console.log(`# the page: ${(bytes / 1024).toFixed(0)} KB in ${loaded.length + 1} files`);
+  assert.ok(bytes < 1024 * 1024, `${bytes} bytes`);
+});
+
+test('the page logs no error', () => {
+  assert.deepEqual(consoleErrors, []);
+});
