@@ -38,8 +38,8 @@ std::size_t TakeDigits(std::string_view& text) {
 // checked; false when the conversion fails.
 bool ConvertDecimal(std::string_view text, double& magnitude) {
 #if defined(__cpp_lib_to_chars)
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::general);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude,
+                                            std::chars_format::general);
   return error == std::errc{} && end == text.data() + text.size();
 #else
   // A standard library without from_chars for floating point (the browser

@@ -41,7 +41,7 @@ void BrowserPage::Require() const {
 // Screens are numbered as they open, as the PNG files of a run are.
 void BrowserPage::InitGraph() {
   if (open_) CloseGraph();
-  canvas_.Begin();
+  canvas_.InitGraph();
   open_ = true;
   shown_ = false;
   fileName_ = ScreenFileName(stem_, opened_++);

@@ -39,7 +39,7 @@ class BrowserPage final : public Surface, public Keyboard {
   std::string stem_;
   Canvas canvas_;
   bool open_ = false;
-  bool shown_ = false;  // the open screen's picture is on the page
+  bool shown_ = false;    // the open screen's picture is on the page
   int opened_ = 0;        // screens opened so far: 0 the mesh, n time n
   std::string fileName_;  // the PNG file name of the open screen
   bool keyWaiting_ = false;

@@ -8,7 +8,7 @@
 #include "model/model.h"
 #include "model/site.h"
 #include "platform/browser_page.h"
-#include "run/run.h"
+#include "run/run_phases.h"
 
 // Runs the data file `bytes` (of `size` bytes) named `name`, from a fresh
 // store; returns the exit status the program would end with. The page calls

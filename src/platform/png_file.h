@@ -9,16 +9,9 @@
 #include <string_view>
 
 #include "gfx/raster.h"
+#include "platform/screen_file_name.h"
 
 namespace drawdown {
-
-// The data file's name without its folders and final extension; "stdin" for
-// the empty name (the data came from standard input).
-std::string ScreenFileStem(std::string_view dataFileName);
-
-// Screen 0 (the first of a run, the mesh) is "<stem>-mesh.png", screen n is
-// "<stem>-time<n>.png".
-std::string ScreenFileName(std::string_view stem, int screen);
 
 // Writes the raster as a 1-bit greyscale PNG (drawn pixels white on black).
 // False with a reason when libpng or the file fails.

@@ -1,4 +1,4 @@
-#include "gfx/png_file.h"
+#include "platform/png_file.h"
 
 #include <png.h>
 #include <unistd.h>
@@ -84,16 +84,6 @@ bool WriteRows(std::FILE* file, png_bytep* rows, std::string& reason) {
 }
 
 }  // namespace
-
-std::string ScreenFileStem(std::string_view dataFileName) {
-  const std::string stem = std::filesystem::path(dataFileName).stem().string();
-  return stem.empty() ? "stdin" : stem;
-}
-
-std::string ScreenFileName(std::string_view stem, int screen) {
-  const std::string suffix = screen == 0 ? "-mesh" : "-time" + std::to_string(screen);
-  return std::string(stem) + suffix + ".png";
-}
 
 bool WritePng(const Raster& raster, std::FILE* file, std::string& reason) {
   std::vector<png_byte> packed = PackRows(raster);
