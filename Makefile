@@ -3,6 +3,7 @@
 # make lint   clang-tidy and clang-format's check
 # make fuzz   each fuzz target for FUZZ_SECONDS
 # make bench  the benchmarks, in a release build
+# make web    the web page, built with Emscripten into build-web/
 # make golden records the examples' pictures as the new golden ones
 SHELL := /bin/bash
 BUILD ?= build
@@ -12,18 +13,19 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAWDOWN_WERROR=ON
 # Debian packages the build and the tests need.
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
             libbenchmark-dev xvfb xdotool x11-utils x11-apps imagemagick clang clang-tidy clang-format \
-            libclang-rt-dev
+            libclang-rt-dev emscripten chromium nodejs
 
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
+WEB_BUILD ?= build-web
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS ?=
 FUZZ_TARGETS := reader run
 SOURCES = $(shell git ls-files '*.cc' '*.h' 2>/dev/null)
 
 .PHONY: all deps build build-asan build-fuzz build-bench run test test-asan test-fuzz fuzz \
-        bench golden lint clean
+        bench golden lint clean web web-test-deps
 
 all: build
 
@@ -32,6 +34,7 @@ deps:
 	for p in $(PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
+	command -v npm > /dev/null 2>&1 || missing="$$missing npm"; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
@@ -40,13 +43,13 @@ deps:
 	fi
 
 build: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDRAWDOWN_WEB_PAGE_DIR=$(abspath $(WEB_BUILD)) > /dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	@./$(BUILD)/drawdown
 
-test: build build-asan build-fuzz
+test: build build-asan build-fuzz web web-test-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory test-fuzz
@@ -82,6 +85,21 @@ fuzz: build-fuzz
 	    -dict=fuzz/data_file.dict -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 \
 	    $(FUZZ_FLAGS) $(FUZZ_BUILD)/corpus-$$t fuzz/corpus/$$t || exit 1; \
 	done
+
+# The web page: the core compiled to WebAssembly with Debian's Emscripten, whose
+# tools find their JavaScript modules in /usr/share/nodejs only when told so
+# (node not being Debian's own).
+WEB_NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web: deps
+	@NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DDRAWDOWN_WERROR=ON > /dev/null
+	@NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The browser test's driver, puppeteer-core, at the versions of the lock file.
+web-test-deps: tests/web/node_modules/.package-lock.json
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json | deps
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	@touch $@
 
 build-bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DDRAWDOWN_WERROR=ON \

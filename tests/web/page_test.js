@@ -253,7 +253,6 @@ test('the shown screen is saved as a PNG file named as the program names it', as
   await waitForScreen('wells-time1.png');
   await page.click('#save-png');
   const saved = path.join(scratch, 'downloads', 'wells-time1.png');
-  await page.waitForFunction(() => true, kWait);
   for (let i = 0; i < 200 && !fs.existsSync(saved); ++i) {
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
@@ -266,6 +265,7 @@ test('the shown screen is saved as a PNG file named as the program names it', as
 
 test('the picture is enlarged by a whole number and its pixels stay sharp', async () => {
   await page.setViewport({ width: 1500, height: 1300 });
+  await page.waitForFunction(() => document.getElementById('screen').clientWidth !== 640, kWait);
   const size = await page.$eval('#screen', (c) => [c.clientWidth, c.clientHeight]);
   assert.deepEqual(size, [1280, 960]);
   await chooseExample('wells.dat');
@@ -283,6 +283,7 @@ test('the picture is enlarged by a whole number and its pixels stay sharp', asyn
   await page.keyboard.press('Escape');
   await waitForEnd(0);
   await page.setViewport({ width: 800, height: 600 });
+  await page.waitForFunction(() => document.getElementById('screen').clientWidth === 640, kWait);
 });
 
 test('the whole page is under 1 MB', () => {
