@@ -120,10 +120,20 @@ tidy = run-clang-tidy -p $(1) -quiet '$(CURDIR)/($(2))/' 2>&1 | \
 	  test $${PIPESTATUS[0]} -eq 0
 
 # The fuzz targets and benchmarks live in builds of their own.
-lint: build build-fuzz build-bench
+# The browser driver is compiled only in the web build, for WebAssembly; there
+# only its own files are checked, the core's being checked in $(BUILD).
+tidy_web = run-clang-tidy -p $(WEB_BUILD) -quiet -header-filter='src/platform/browser_.*' \
+	  -extra-arg=--target=wasm32-unknown-emscripten \
+	  -extra-arg=--sysroot=$$(NODE_PATH=$(WEB_NODE_PATH) em-config CACHE)/sysroot \
+	  '$(CURDIR)/src/(platform/browser_[a-z_]*|run/browser_main)\.cc' 2>&1 | \
+	  grep -v -E '^(Running clang-tidy|[0-9]+ warnings generated|Suppressed|Use -header-filter|clang-tidy-14 )' ; \
+	  test $${PIPESTATUS[0]} -eq 0
+
+lint: build build-fuzz build-bench web
 	$(call tidy,$(BUILD),src|tests)
 	$(call tidy,$(FUZZ_BUILD),fuzz)
 	$(call tidy,$(BENCH_BUILD),bench)
+	$(tidy_web)
 	clang-format --dry-run --Werror $(SOURCES)
 
 clean:
