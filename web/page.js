@@ -105,6 +105,17 @@
     messageBox.textContent = message + '\n' + detail;
   }
 
+  // A fault of the program itself, not of the data file: the page cannot
+  // run it again.
+  function showCrash(error) {
+    setRunning(null);
+    clearScreen();
+    fileInput.disabled = true;
+    exampleList.disabled = true;
+    messageBox.textContent = 'The program stopped unexpectedly (' + error +
+                             '). Reload the page to run again.';
+  }
+
   function setRunning(name) {
     running = name !== null;
     nextButton.disabled = !running;
@@ -148,7 +159,8 @@
       keys = [];
       sendKey(kEscape);
     }
-    runs = runs.then(() => (number === requested ? runOne(name, bytes) : undefined));
+    runs = runs.then(() => (number === requested ? runOne(name, bytes) : undefined))
+               .catch(showCrash);
   }
 
   // The time from the choice to the first screen is measured between these.
@@ -242,11 +254,13 @@
   listExamples();
   clearScreen();
   fitScreen();
-  createDrawdown({ showScreen, clearScreen, showFailure, nextKey }).then((module) => {
-    program = module;
-    listen();
-    fileInput.disabled = false;
-    exampleList.disabled = false;
-    document.body.dataset.ready = 'true';
-  });
+  createDrawdown({ showScreen, clearScreen, showFailure, nextKey, onAbort: showCrash })
+      .then((module) => {
+        program = module;
+        listen();
+        fileInput.disabled = false;
+        exampleList.disabled = false;
+        document.body.dataset.ready = 'true';
+      })
+      .catch(showCrash);
 })();
