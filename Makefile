@@ -50,7 +50,9 @@ run: build
 	@./$(BUILD)/drawdown
 
 test: build build-asan build-fuzz web web-test-deps
+	@rm -f $(BUILD)/web-page-figures.txt
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@cat $(BUILD)/web-page-figures.txt 2>/dev/null || true
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory test-fuzz
 

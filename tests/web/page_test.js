@@ -3,7 +3,9 @@
 // pressed screen by screen. Every screen on the canvas must equal, pixel for
 // pixel, the golden picture the native program saves for it; Chromium's own
 // PNG decoder reads the golden files.
-// Usage: node page_test.js <built page folder> <source folder>
+// The figures it measures are printed, and written to <figures file> too, so
+// that make test can show them; none is tested.
+// Usage: node page_test.js <built page folder> <source folder> [<figures file>]
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -13,7 +15,7 @@ const path = require('node:path');
 const url = require('node:url');
 const puppeteer = require('puppeteer-core');
 
-const [pageDir, sourceDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const [pageDir, sourceDir, figuresFile] = process.argv.slice(2).map((p) => path.resolve(p));
 const pageUrl = url.pathToFileURL(path.join(pageDir, 'index.html')).href;
 const goldenDir = path.join(sourceDir, 'tests', 'golden');
 const examplesDir = path.join(sourceDir, 'examples');
@@ -25,6 +27,13 @@ let page;
 let decoder;  // a blank page whose PNG decoder reads the files to compare with
 let scratch;
 const consoleErrors = [];
+const figures = [];
+
+function report(figure) {
+  console.log(`# ${figure}`);
+  figures.push(figure);
+  if (figuresFile) fs.writeFileSync(figuresFile, figures.join('\n') + '\n');
+}
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -186,7 +195,8 @@ test('a file from the chooser: the largest example, every screen', async () => {
   await expectScreen('largest-mesh.png');
   const firstScreen = await page.evaluate(
       () => performance.measure('first', 'drawdown-chosen', 'drawdown-first-screen').duration);
-  console.log(`# largest.dat: first screen ${firstScreen.toFixed(1)} ms after it was chosen`);
+  report(`web page: largest.dat shows its first screen ${firstScreen.toFixed(1)} ms after it ` +
+         'was chosen');
   for (let t = 1; t <= 5; ++t) {
     await page.keyboard.press('z');
     await expectScreen(`largest-time${t}.png`);
@@ -293,7 +303,7 @@ test('the whole page is under 1 MB', () => {
   const bytes = ['index.html', ...loaded]
                     .map((file) => fs.statSync(path.join(pageDir, file)).size)
                     .reduce((a, b) => a + b, 0);
-  console.log(`# the page: ${(bytes / 1024).toFixed(0)} KB in ${loaded.length + 1} files`);
+  report(`web page: ${(bytes / 1024).toFixed(0)} KB in ${loaded.length + 1} files`);
   assert.ok(bytes < 1024 * 1024, `${bytes} bytes`);
 });
 
