@@ -55,6 +55,8 @@ PlatformOptions FilePlatformOptions(const RunOptions& options) {
   PlatformOptions platform;
   platform.windowAllowed = !options.noWindow;
   platform.folder = options.outputDir;
+  platform.waitForKeys = false;
+  platform.reportSaves = !options.quiet;
   return platform;
 }
 
