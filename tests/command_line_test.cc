@@ -36,7 +36,8 @@ std::string OneWell() { return ReadText(SourceDir() / "examples" / "onewell.dat"
 // equal to the golden picture of the example.
 void ExpectOneWellScreens(const fs::path& folder, const std::string& stem) {
   for (const std::string screen : {"mesh", "time1", "time2"}) {
-    const fs::path picture = folder / (stem + "-" + screen + ".png");
+    std::string file = stem;
+    const fs::path picture = folder / file.append("-").append(screen).append(".png");
     ASSERT_TRUE(fs::exists(picture)) << picture;
     const std::string mismatch = MatchGolden(picture, "onewell-" + screen);
     EXPECT_TRUE(mismatch.empty()) << mismatch;
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"BadFlagValue", {"--no-window=maybe", "onewell.dat"}, "maybe"},
                       UsageCase{"NoFile", {"--quiet", "-o", "maps"}, "FILE"},
                       UsageCase{"EmptyFileName", {"onewell.dat", ""}, "FILE"}),
-    [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<UsageCase>& tested) { return tested.param.name; });
 
 // A folder that cannot be made is found before any file is read.
 TEST(CommandLine, RefusesAnOutputFolderThatCannotBeMade) {
