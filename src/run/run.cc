@@ -4,16 +4,16 @@
 #include <string>
 #include <string_view>
 
-#include "drawdown/drawdown_field.h"
-#include "gfx/console.h"
-#include "gfx/platform.h"
+#include "gfx/surface.h"
 #include "input/data_file.h"
-#include "mesh/mesh_topology.h"
 #include "model/failure.h"
 #include "model/model.h"
+#include "platform/break_handler.h"
+#include "platform/console.h"
 #include "platform/output_folder.h"
+#include "platform/platform.h"
 #include "run/command_line.h"
-#include "screens/contour_screen.h"
+#include "run/run_phases.h"
 
 namespace drawdown {
 namespace {
@@ -23,17 +23,6 @@ void AskForDataFileName() {
   WriteLine("Give the name of the data-file");
   WriteText("----> ");
   model.dataFileName.Assign(ReadLine());
-}
-
-// Escape at any key wait ends the run at once; no later screen is shown.
-KeyWait ShowScreens() {
-  DrawMeshScreen();
-  if (WaitForKey() == KeyWait::kEscape) return KeyWait::kEscape;
-  for (int t = 1; t <= model.timeCount; ++t) {
-    DrawContourScreen(static_cast<Integer>(t));
-    if (WaitForKey() == KeyWait::kEscape) return KeyWait::kEscape;
-  }
-  return KeyWait::kGoOn;
 }
 
 // The message on standard output, the account on standard error after
@@ -85,14 +74,6 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options) {
 }
 
 }  // namespace
-
-KeyWait RunPhases() {
-  ReadDataFile();
-  CheckGrid();
-  BuildMeshTopology();
-  ComputeDrawdownField();
-  return ShowScreens();
-}
 
 int Run() {
   InstallBreakHandler();

@@ -3,22 +3,18 @@
 #pragma once
 
 #include "run/run_options.h"
-#include "screens/mesh_screen.h"
 
 namespace drawdown {
 
-// Asks for the data file's name, then runs it.
+// Asks for the data file, opens it and runs its phases on the platform's
+// surface and keyboard. Every failure is caught here: its message goes to
+// standard output, its code is the status.
 int Run();
 
 // Runs every file of `options` in turn, with neither dialogue nor console
-// clearing. Returns the error number of the first file that failed, 0 when
-// none did, or 2 when the output folder cannot be used (nothing is read).
+// clearing; a failure is reported and ends its file only. Returns the error
+// number of the first file that failed, 0 when none did, or 2 when the
+// output folder cannot be used (then nothing is read).
 int RunFiles(const RunOptions& options);
-
-// Everything after the data file is opened: reads it, checks the grid, builds
-// the mesh and the field, and shows every screen on the active surface and
-// keyboard. Returns kEscape when a key wait ended the run early. Throws
-// Failure.
-KeyWait RunPhases();
 
 }  // namespace drawdown

@@ -1,0 +1,34 @@
+#include "run/run_phases.h"
+
+#include "drawdown/drawdown_field.h"
+#include "input/data_file.h"
+#include "mesh/mesh_topology.h"
+#include "model/model.h"
+#include "screens/contour_screen.h"
+#include "screens/mesh_screen.h"
+
+namespace drawdown {
+namespace {
+
+// Escape at any key wait ends the run at once; no later screen is shown.
+KeyWait ShowScreens() {
+  DrawMeshScreen();
+  if (WaitForKey() == KeyWait::kEscape) return KeyWait::kEscape;
+  for (int t = 1; t <= model.timeCount; ++t) {
+    DrawContourScreen(static_cast<Integer>(t));
+    if (WaitForKey() == KeyWait::kEscape) return KeyWait::kEscape;
+  }
+  return KeyWait::kGoOn;
+}
+
+}  // namespace
+
+KeyWait RunPhases() {
+  ReadDataFile();
+  CheckGrid();
+  BuildMeshTopology();
+  ComputeDrawdownField();
+  return ShowScreens();
+}
+
+}  // namespace drawdown
