@@ -43,7 +43,11 @@ for screen in mesh time1 time2; do
 done
 [ ! -s out ] || fail "--no-window: standard output: $(cat out)"
 
-"$drawdown" "$long" onewell.dat </dev/null >out 2>err &
+# The display libraries SDL loads and unloads again leave leaks that
+# LeakSanitizer can neither name nor so suppress (tests/lsan.supp): in a
+# sanitized build the leak check is off for this run alone.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" \
+  "$drawdown" "$long" onewell.dat </dev/null >out 2>err &
 run_pid=$!
 window=$(timeout 10 xdotool search --sync --name "^drawdown - $long\$" | head -1 || true)
 [ -n "$window" ] || fail "no window titled with the whole name; stderr: $(cat err)"
