@@ -10,6 +10,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const url = require('node:url');
@@ -296,9 +297,52 @@ test('the picture is enlarged by a whole number and its pixels stay sharp', asyn
   await page.waitForFunction(() => document.getElementById('screen').clientWidth === 640, kWait);
 });
 
+// The page's files as a plain static server gives them, on a loopback port.
+function servePage() {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+  const server = http.createServer((request, response) => {
+    const file = path.join(pageDir, path.basename(new URL(request.url, 'http://x').pathname));
+    if (!fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'text/plain' });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+test('the page runs the same from a static web server', async () => {
+  const server = await servePage();
+  const served = await browser.newPage();
+  served.on('console', (message) => {
+    if (message.type() === 'error') consoleErrors.push(message.text());
+  });
+  served.on('pageerror', (error) => consoleErrors.push(String(error)));
+  try {
+    await served.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+    await served.waitForFunction(() => document.body.dataset.ready === 'true', kWait);
+    await served.select('#example', 'onewell.dat');
+    await served.waitForFunction(
+        () => document.getElementById('screen').dataset.screen === 'onewell-mesh.png', kWait);
+    const picture = await served.evaluate((letters) => {
+      const lettersOf = new Function(`return ${letters}`)();
+      const canvas = document.getElementById('screen');
+      const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      return { width: canvas.width, height: canvas.height, letters: lettersOf(rgba) };
+    }, pixelLetters.toString());
+    assertSamePicture(picture, await golden('onewell-mesh.png'), 'served onewell-mesh.png');
+  } finally {
+    await served.close();
+    server.close();
+  }
+});
+
 test('the whole page is under 1 MB', () => {
   const html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
-  const loaded = [...html.matchAll(/(?:src|href)="([^"]+)"/g)].map((m) => m[1]);
+  const loaded = [...html.matchAll(/(?:src|href)="([^"]+)"/g)]
+                     .map((m) => m[1])
+                     .filter((address) => !address.startsWith('data:'));
   assert.ok(loaded.includes('drawdown.js'));
   const bytes = ['index.html', ...loaded]
                     .map((file) => fs.statSync(path.join(pageDir, file)).size)
