@@ -29,7 +29,7 @@
   const controlKeys = { Escape: kEscape, Enter: kEnter, Backspace: 8, Tab: 9 };
 
   let program = null;           // the compiled program, once loaded
-  let running = false;          // a run is waiting for keys
+  let running = false;          // a run is going on, between its key waits
   let runs = Promise.resolve();  // the run going on, then the ones asked for after it
   let requested = 0;            // the number of the run asked for last
   let keys = [];                // keys not yet read by the run
@@ -125,6 +125,7 @@
 
   async function runOne(name, bytes) {
     keys = [];
+    keyWaiter = null;
     firstScreen = true;
     messageBox.textContent = '';
     statusLine.textContent = name + ': any key goes on to the next screen, Escape ends the run.';
