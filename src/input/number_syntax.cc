@@ -1,9 +1,8 @@
 #include "input/number_syntax.h"
 
-#include <array>
 #include <charconv>
-#include <cstdlib>
 
+#include "model/decimal_text.h"
 #include "model/real.h"
 
 namespace drawdown {
@@ -42,15 +41,8 @@ bool ConvertDecimal(std::string_view text, double& magnitude) {
                                             std::chars_format::general);
   return error == std::errc{} && end == text.data() + text.size();
 #else
-  // A standard library without from_chars for floating point (the browser
-  // build's): strtod of the C locale, which the program never leaves, reads
-  // the checked syntax the same way and rounds to nearest as well.
-  std::array<char, kRealTokenLength + 1> terminated{};
-  if (text.size() >= terminated.size()) return false;
-  text.copy(terminated.data(), text.size());
-  char* end = nullptr;
-  magnitude = std::strtod(terminated.data(), &end);
-  return end == terminated.data() + text.size();
+  // The browser build's standard library has no from_chars for floating point.
+  return ReadDecimalC(text, magnitude);
 #endif
 }
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "model/decimal_text.h"
 
 namespace drawdown {
 namespace {
@@ -36,10 +37,9 @@ int PrintFixed(double magnitude, int places, char* out, int capacity) {
   return static_cast<int>(
       std::to_chars(out, out + capacity, magnitude, std::chars_format::fixed, places).ptr - out);
 #else
-  // A standard library without to_chars for floating point (the browser
-  // build's): its printf prints every digit exactly as well. It writes a
-  // terminating zero, for which the expansion always leaves room.
-  return std::snprintf(out, static_cast<std::size_t>(capacity), "%.*f", places, magnitude);
+  // The browser build's standard library has no to_chars for floating point.
+  // The expansion always leaves room for the terminating zero it adds.
+  return PrintFixedC(magnitude, places, out, capacity);
 #endif
 }
 
