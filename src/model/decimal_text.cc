@@ -41,13 +41,12 @@ std::string Scientific(const std::string& digits, int exponent) {
 // A whole number beyond its shortest digits is written with all of its
 // exact digits, as std::to_chars writes it.
 std::string Fixed(double value, const std::string& digits, int exponent) {
-  const int count = static_cast<int>(digits.size());
-  if (exponent < 0)
-    return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-  if (exponent + 1 < count) {
-    const auto whole = static_cast<std::size_t>(exponent + 1);
-    return digits.substr(0, whole) + "." + digits.substr(whole);
+  if (exponent < 0) {
+    const std::string zeros(static_cast<std::size_t>(-exponent) - 1, '0');
+    return "0." + zeros + digits;
   }
+  const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+  if (whole < digits.size()) return digits.substr(0, whole) + "." + digits.substr(whole);
   std::array<char, 320> text{};
   std::snprintf(text.data(), text.size(), "%.0f", value);
   return text.data();
