@@ -1,0 +1,23 @@
+// The layers of the contour maps as GeoJSON FeatureCollections, in the data
+// file's own coordinates.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace drawdown {
+
+// What the caller adds to what the store says about the run.
+struct LayerOptions {
+  std::string_view programVersion;
+  std::string_view crsUrn;  // empty: no crs member
+};
+
+// One Point per well, properties "well" (its number) and "rate".
+std::string WellsGeoJson(const LayerOptions& options);
+
+// The outline as one closed LineString through the outline nodes, without
+// properties; no feature when the outline is empty. Needs the grid checked.
+std::string OutlineGeoJson(const LayerOptions& options);
+
+}  // namespace drawdown
