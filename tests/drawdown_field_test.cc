@@ -73,8 +73,8 @@ TEST_F(DrawdownField, OneWellByAquiferType) {
     model.aquiferType = static_cast<Integer>(c.aquiferType);
     ComputeDrawdownField();
     EXPECT_NEAR(Element(1, 1), c.element, 5e-7) << "aquifer type " << c.aquiferType;
-    EXPECT_NEAR(model.wellSumTable[1][1].value(), c.wellSum, 5e-7) << "aquifer type "
-                                                                   << c.aquiferType;
+    EXPECT_NEAR(model.wellSumTable[1][1].value(), c.wellSum, 5e-7)
+        << "aquifer type " << c.aquiferType;
   }
 }
 

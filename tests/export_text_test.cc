@@ -60,7 +60,7 @@ TEST(JsonString, EscapesWhatJsonForbidsAndKeepsUtf8Valid) {
       {std::string_view("nul\0\x01\x1f\x7f", 7), "\"nul\\u0000\\u0001\\u001f\x7f\""},
       {"/", R"("/")"},
       // Valid UTF-8 of two, three and four bytes passes as it is.
-      {"S\xC3\xBC" "d \xE2\x82\xAC \xF0\x9F\x92\xA7", "\"S\xC3\xBC" "d \xE2\x82\xAC \xF0\x9F\x92\xA7\""},
+      {"S\u00fcd \u20ac \U0001f4a7", "\"S\u00fcd \u20ac \U0001f4a7\""},
       // A Latin-1 byte, a lone continuation byte, an overlong '/', a
       // surrogate, a code point beyond U+10FFFF and a sequence cut short:
       // every byte not in a valid sequence is one U+FFFD.

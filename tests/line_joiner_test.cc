@@ -38,8 +38,8 @@ void ExpectEverySegmentOnce(const std::vector<Segment>& segments,
     }
   }
   for (const auto& [key, count] : uses) {
-    EXPECT_EQ(count, 1) << std::get<0>(key) << "," << std::get<1>(key) << " to "
-                        << std::get<2>(key) << "," << std::get<3>(key);
+    EXPECT_EQ(count, 1) << std::get<0>(key) << "," << std::get<1>(key) << " to " << std::get<2>(key)
+                        << "," << std::get<3>(key);
   }
 }
 
@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{1, 0}, {2, 0}}, {{1, 0}, {0, 0}}, {{3, 0}, {2, 0}}},
                  1,
                  0},
-        JoinCase{"square", {{{0, 0}, {1, 0}}, {{1, 1}, {0, 1}}, {{1, 0}, {1, 1}}, {{0, 1}, {0, 0}}},
+        JoinCase{"square",
+                 {{{0, 0}, {1, 0}}, {{1, 1}, {0, 1}}, {{1, 0}, {1, 1}}, {{0, 1}, {0, 0}}},
                  1,
                  1},
         JoinCase{"two chains", {{{0, 0}, {1, 0}}, {{5, 5}, {6, 5}}, {{1, 0}, {2, 1}}}, 2, 0},

@@ -115,7 +115,9 @@ std::string CrsUrn(std::string_view code) {
   const std::string_view number = code.substr(colon + 1);
   if (!IsName(authority) || !IsName(number)) return {};
   std::string urn = "urn:ogc:def:crs:";
-  for (const char c : authority) urn += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const char c : authority) {
+    urn += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
   urn += "::";
   urn += number;
   return urn;

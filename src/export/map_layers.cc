@@ -34,7 +34,9 @@ std::string OutlineGeoJson(const LayerOptions& options) {
   if (model.outlineCount >= 1) {
     // The map joins the last node back to the first.
     std::vector<Position> line;
-    for (int i = 1; i <= model.outlineCount; ++i) line.push_back(NodePosition(model.outlineNodes[i]));
+    for (int i = 1; i <= model.outlineCount; ++i) {
+      line.push_back(NodePosition(model.outlineNodes[i]));
+    }
     line.push_back(line.front());
     outline.AddLineString(line, {});
   }
