@@ -25,10 +25,10 @@ bool Same(Position a, Position b) { return a.x == b.x && a.y == b.y; }
 
 // Every distinct segment is two consecutive positions of exactly one line,
 // and lines hold nothing else.
-void ExpectEverySegmentOnce(const std::vector<Segment>& segments,
+void ExpectEverySegmentOnce(const std::vector<LineSegment>& segments,
                             const std::vector<Polyline>& lines) {
   std::map<Key, int> uses;
-  for (const Segment& s : segments) uses[KeyOf(s.from, s.to)] = 0;
+  for (const LineSegment& s : segments) uses[KeyOf(s.from, s.to)] = 0;
   for (const Polyline& line : lines) {
     ASSERT_GE(line.size(), 2u);
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
@@ -45,7 +45,7 @@ void ExpectEverySegmentOnce(const std::vector<Segment>& segments,
 
 struct JoinCase {
   std::string name;
-  std::vector<Segment> segments;
+  std::vector<LineSegment> segments;
   int lines;   // polylines expected
   int closed;  // of them closed (first position = last)
 };
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0}));
 
 TEST(JoinSegments, OpenLinesRunBetweenLooseEnds) {
-  const std::vector<Segment> chain{{{2, 0}, {3, 0}}, {{1, 0}, {2, 0}}, {{0, 0}, {1, 0}}};
+  const std::vector<LineSegment> chain{{{2, 0}, {3, 0}}, {{1, 0}, {2, 0}}, {{0, 0}, {1, 0}}};
   const std::vector<Polyline> lines = JoinSegments(chain);
   ASSERT_EQ(lines.size(), 1u);
   ASSERT_EQ(lines[0].size(), 4u);

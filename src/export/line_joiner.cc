@@ -12,9 +12,9 @@ namespace {
 // The segments as a graph: positions are vertices, segments edges.
 class SegmentGraph {
  public:
-  explicit SegmentGraph(std::span<const Segment> segments) {
+  explicit SegmentGraph(std::span<const LineSegment> segments) {
     std::set<std::pair<int, int>> seen;
-    for (const Segment& segment : segments) {
+    for (const LineSegment& segment : segments) {
       const int a = Vertex(segment.from);
       const int b = Vertex(segment.to);
       if (!seen.insert(std::minmax(a, b)).second) continue;
@@ -84,7 +84,7 @@ class SegmentGraph {
 
 }  // namespace
 
-std::vector<Polyline> JoinSegments(std::span<const Segment> segments) {
+std::vector<Polyline> JoinSegments(std::span<const LineSegment> segments) {
   SegmentGraph graph(segments);
   std::vector<Polyline> lines;
   // A walk from a vertex with an odd number of unused edges ends at another

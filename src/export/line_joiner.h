@@ -9,7 +9,7 @@
 
 namespace drawdown {
 
-struct Segment {
+struct LineSegment {
   Position from;
   Position to;
 };
@@ -23,6 +23,6 @@ using Polyline = std::vector<Position>;
 // when their coordinates compare equal, with no tolerance: neighbouring
 // triangles compute their shared crossing points identically. The result
 // depends only on the segments and their order.
-std::vector<Polyline> JoinSegments(std::span<const Segment> segments);
+std::vector<Polyline> JoinSegments(std::span<const LineSegment> segments);
 
 }  // namespace drawdown

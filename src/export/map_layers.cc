@@ -10,7 +10,7 @@ namespace {
 
 FeatureCollection Collection(const LayerOptions& options) {
   return FeatureCollection(CollectionInfo{.programVersion = options.programVersion,
-                                          .dataFileName = model.dataFileName.view(),
+                                          .dataFileName = options.dataFileName,
                                           .title = model.title.view(),
                                           .crsUrn = options.crsUrn});
 }

@@ -7,10 +7,12 @@
 
 namespace drawdown {
 
-// What the caller adds to what the store says about the run.
+// What the collections say about where they came from, beside the store's
+// title.
 struct LayerOptions {
   std::string_view programVersion;
-  std::string_view crsUrn;  // empty: no crs member
+  std::string_view dataFileName;  // as the user named it
+  std::string_view crsUrn;        // empty: no crs member
 };
 
 // One Point per well, properties "well" (its number) and "rate".
