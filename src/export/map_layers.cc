@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "export/contour_lines.h"
 #include "export/geojson.h"
 #include "model/model.h"
 
@@ -18,6 +19,20 @@ FeatureCollection Collection(const LayerOptions& options) {
 Position NodePosition(int node) { return {model.nodeX[node].value(), model.nodeY[node].value()}; }
 
 }  // namespace
+
+std::string ContoursGeoJson(const LayerOptions& options) {
+  FeatureCollection contours = Collection(options);
+  int id = 0;
+  for (const ContourLine& contour : TraceContourLines()) {
+    contours.AddLineString(
+        contour.line,
+        {{"ID", static_cast<double>(id++), Property::Kind::kInteger},
+         {"time_index", static_cast<double>(contour.timeIndex), Property::Kind::kInteger},
+         {"time", model.times[contour.timeIndex].value(), Property::Kind::kReal},
+         {"level", model.levels[contour.levelIndex].value(), Property::Kind::kReal}});
+  }
+  return contours.Finish();
+}
 
 std::string WellsGeoJson(const LayerOptions& options) {
   FeatureCollection wells = Collection(options);

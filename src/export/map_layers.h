@@ -15,6 +15,11 @@ struct LayerOptions {
   std::string_view crsUrn;        // empty: no crs member
 };
 
+// One LineString per line of TraceContourLines, in its order, properties
+// "ID" (0, 1, 2 ... through the file), "time_index", "time" and "level".
+// Fails as the tracer does.
+std::string ContoursGeoJson(const LayerOptions& options);
+
 // One Point per well, properties "well" (its number) and "rate".
 std::string WellsGeoJson(const LayerOptions& options);
 
