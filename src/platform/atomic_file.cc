@@ -36,7 +36,9 @@ mode_t NewFileMode() {
 // Hidden, beside the target, so the rename stays within one file system.
 std::string TemporaryPattern(const std::filesystem::path& path) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  return (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string name = ".";
+  name.append(path.filename().string()).append(".XXXXXX");
+  return (folder / name).string();
 }
 
 // The open temporary file; it goes unless renamed into place.
