@@ -58,6 +58,14 @@ expect outline "Geometry: Line String
 Feature Count: 1
 EPSG:25832"
 
+# The wells and the outline where the data file puts them.
+[ "$(sql out/wells-wells.geojson "SELECT group_concat(well || ' ' || X(geometry) || ' ' ||
+  Y(geometry) || ' ' || rate, ', ') AS n FROM \"wells-wells\"")" = \
+  "1 310.0 420.0 1500.0, 2 620.0 260.0 2500.0, 3 705.0 575.0 1200.0" ] ||
+  fail "the wells are not those of the data file"
+[ "$(sql out/wells-outline.geojson "SELECT AsText(geometry) AS n FROM \"wells-outline\"")" = \
+  "LINESTRING(0 0, 1000 0, 1000 800, 0 800, 0 0)" ] || fail "the outline is not closed through its nodes"
+
 # GEOS merges the lines of each time and level as far as their ends allow:
 # the file must hold exactly as many lines, none broken in two.
 contours=out/wells-contours.geojson
