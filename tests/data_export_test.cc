@@ -16,6 +16,7 @@
 #include "drawdown/drawdown_field.h"
 #include "export/contour_lines.h"
 #include "export/field_csv.h"
+#include "export/map_layers.h"
 #include "input/data_file.h"
 #include "mesh/mesh_topology.h"
 #include "model/model.h"
@@ -170,6 +171,38 @@ TEST(ContourLines, JoinEverySegmentTheScreensDrawIntoWholeLines) {
       segmentCount += screen.count();
     }
     EXPECT_LT(static_cast<int>(lines.size()) * 4, segmentCount) << "the lines are hardly joined";
+  }
+}
+
+// The outline is closed as the map closes it, back to its first node, also
+// when it is one node or two; an empty outline is an empty collection.
+TEST(OutlineGeoJson, ClosesTheOutlineBackToItsFirstNode) {
+  ComputeExample("onewell");  // nodes 50 m apart: node 1 at (0, 0), 7 at (100, 0), 9 at (100, 100)
+  const struct {
+    std::vector<Integer> nodes;
+    std::string coordinates;  // of the one feature; empty: none
+  } cases[] = {
+      {{}, ""},
+      {{7}, "[[100,0],[100,0]]"},
+      {{1, 9}, "[[0,0],[100,100],[0,0]]"},
+      {{1, 7, 9, 3}, "[[0,0],[100,0],[100,100],[0,100],[0,0]]"},
+  };
+  for (const auto& c : cases) {
+    model.outlineCount = static_cast<Integer>(c.nodes.size());
+    for (std::size_t i = 0; i < c.nodes.size(); ++i) {
+      model.outlineNodes[static_cast<int>(i) + 1] = c.nodes[i];
+    }
+    const std::string text =
+        OutlineGeoJson({.programVersion = "1", .dataFileName = "o.dat", .crsUrn = ""});
+    const std::string features =
+        c.coordinates.empty()
+            ? "\n"
+            : "\n{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"LineString\","
+              "\"coordinates\":" +
+                  c.coordinates + "}}\n";
+    const std::size_t start = text.find("\"features\":[");
+    ASSERT_NE(start, std::string::npos) << text;
+    EXPECT_EQ(text.substr(start + 12), features + "]}\n");
   }
 }
 
