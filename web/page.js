@@ -1,6 +1,6 @@
 // The page around the program: picks the data file (chooser, drop or example),
 // runs it, shows each screen on the canvas, feeds the page's keys to the key
-// wait, and saves the screen shown as a PNG file.
+// wait, and saves the screen shown as a PNG file and the run's data files.
 'use strict';
 
 (function () {
@@ -16,6 +16,8 @@
   const nextButton = document.getElementById('next');
   const stopButton = document.getElementById('stop');
   const savePngButton = document.getElementById('save-png');
+  const dataButtons = ['save-csv', 'save-contours', 'save-wells', 'save-outline']
+                          .map((id) => document.getElementById(id));
   const statusLine = document.getElementById('status');
   const messageBox = document.getElementById('message');
 
@@ -87,6 +89,8 @@
     if (firstScreen) {
       firstScreen = false;
       performance.mark('drawdown-first-screen');
+      // The field is complete before the first screen: the data files can be made.
+      setDataReady(true);
     }
     screenFileName = fileName;
     canvas.dataset.screen = fileName;
@@ -101,6 +105,21 @@
     savePngButton.disabled = true;
   }
 
+  function setDataReady(ready) {
+    for (const button of dataButtons) button.disabled = !ready;
+  }
+
+  // The program saves a data file through the browser's download.
+  function saveFile(fileName, bytes) {
+    const type = fileName.endsWith('.csv') ? 'text/csv' : 'application/geo+json';
+    saveBlob(new Blob([bytes], { type }), fileName);
+  }
+
+  function saveDataFile(kind) {
+    program._SaveDataFileInBrowser(kind);
+    if (running) canvas.focus();
+  }
+
   function showFailure(message, detail) {
     messageBox.textContent = message + '\n' + detail;
   }
@@ -109,6 +128,7 @@
   // run it again.
   function showCrash(error) {
     setRunning(null);
+    setDataReady(false);
     clearScreen();
     fileInput.disabled = true;
     exampleList.disabled = true;
@@ -127,6 +147,7 @@
     keys = [];
     keyWaiter = null;
     firstScreen = true;
+    setDataReady(false);
     messageBox.textContent = '';
     statusLine.textContent = name + ': any key goes on to the next screen, Escape ends the run.';
     setRunning(name);
@@ -238,6 +259,9 @@
     nextButton.addEventListener('click', () => { sendKey(kEnter); canvas.focus(); });
     stopButton.addEventListener('click', () => { sendKey(kEscape); canvas.focus(); });
     savePngButton.addEventListener('click', savePng);
+    for (const button of dataButtons) {
+      button.addEventListener('click', () => saveDataFile(Number(button.dataset.kind)));
+    }
     document.addEventListener('dragover', (event) => {
       event.preventDefault();
       document.body.classList.add('dragging');
@@ -255,7 +279,7 @@
   listExamples();
   clearScreen();
   fitScreen();
-  createDrawdown({ showScreen, clearScreen, showFailure, nextKey, onAbort: showCrash })
+  createDrawdown({ showScreen, clearScreen, showFailure, saveFile, nextKey, onAbort: showCrash })
       .then((module) => {
         program = module;
         listen();

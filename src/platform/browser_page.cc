@@ -25,6 +25,10 @@ EM_JS(void, PageShowFailure, (const char* message, const char* detail), {
   Module.showFailure(UTF8ToString(message), UTF8ToString(detail));
 });
 
+EM_JS(void, PageSaveFile, (const char* fileName, const char* text, int size), {
+  Module.saveFile(UTF8ToString(fileName), HEAPU8.slice(text, text + size));
+});
+
 EM_JS(void, PageClearScreen, (), {
   Module.clearScreen();
 });
@@ -118,6 +122,11 @@ void ShowFailureOnPage(std::string_view message, std::string_view detail) {
   const std::string messageText(message);
   const std::string detailText(detail);
   PageShowFailure(messageText.c_str(), detailText.c_str());
+}
+
+void SaveFileFromPage(std::string_view fileName, std::string_view text) {
+  const std::string name(fileName);
+  PageSaveFile(name.c_str(), text.data(), static_cast<int>(text.size()));
 }
 
 }  // namespace drawdown

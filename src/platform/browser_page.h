@@ -49,4 +49,7 @@ class BrowserPage final : public Surface, public Keyboard {
 // Shows the failure message and its plain-English account on the page.
 void ShowFailureOnPage(std::string_view message, std::string_view detail);
 
+// Lets the page save `text` as the file `fileName` (the browser's download).
+void SaveFileFromPage(std::string_view fileName, std::string_view text);
+
 }  // namespace drawdown

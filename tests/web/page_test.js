@@ -5,18 +5,22 @@
 // PNG decoder reads the golden files.
 // The figures it measures are printed, and written to <figures file> too, so
 // that make test can show them; none is tested.
-// Usage: node page_test.js <built page folder> <source folder> [<figures file>]
+// The data files it saves must equal, byte for byte, the ones the native
+// program writes with --csv and --geojson.
+// Usage: node page_test.js <page folder> <source folder> <figures file> <drawdown binary>
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
+const childProcess = require('node:child_process');
 const os = require('node:os');
 const path = require('node:path');
 const url = require('node:url');
 const puppeteer = require('puppeteer-core');
 
-const [pageDir, sourceDir, figuresFile] = process.argv.slice(2).map((p) => path.resolve(p));
+const [pageDir, sourceDir, figuresFile, nativeProgram] =
+    process.argv.slice(2).map((p) => path.resolve(p));
 const pageUrl = url.pathToFileURL(path.join(pageDir, 'index.html')).href;
 const goldenDir = path.join(sourceDir, 'tests', 'golden');
 const examplesDir = path.join(sourceDir, 'examples');
@@ -175,6 +179,16 @@ async function dropFile(name, bytes) {
   }, name, Buffer.from(bytes).toString('base64'));
 }
 
+// The bytes of a file the page saved, once the download is complete.
+async function waitForDownload(name) {
+  const saved = path.join(scratch, 'downloads', name);
+  for (let i = 0; i < 200 && !fs.existsSync(saved); ++i) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.ok(fs.existsSync(saved), `no ${name} saved`);
+  return fs.readFileSync(saved);
+}
+
 test('an example from the list, screen by screen, left by keys and the touch button',
      async () => {
        await chooseExample('wells.dat');
@@ -263,15 +277,38 @@ test('the shown screen is saved as a PNG file named as the program names it', as
   await page.keyboard.press('a');
   await waitForScreen('wells-time1.png');
   await page.click('#save-png');
-  const saved = path.join(scratch, 'downloads', 'wells-time1.png');
-  for (let i = 0; i < 200 && !fs.existsSync(saved); ++i) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  assert.ok(fs.existsSync(saved), 'no wells-time1.png saved');
-  assertSamePicture(await decodePng(fs.readFileSync(saved)), await golden('wells-time1.png'),
+  const saved = await waitForDownload('wells-time1.png');
+  assertSamePicture(await decodePng(saved), await golden('wells-time1.png'),
                     'saved wells-time1.png');
   await page.keyboard.press('Escape');
   await waitForEnd(0);
+});
+
+test('the data files saved during a run are the ones the program writes', async () => {
+  const native = path.join(scratch, 'native');
+  fs.mkdirSync(native);
+  childProcess.execFileSync(nativeProgram, ['--no-window', '-q', '--csv', '--geojson', '-o',
+                                            native, 'wells.dat'],
+                            { cwd: examplesDir, stdio: 'ignore' });
+  await chooseExample('wells.dat');
+  await waitForScreen('wells-mesh.png');
+  const files = {
+    '#save-csv': 'wells-field.csv',
+    '#save-contours': 'wells-contours.geojson',
+    '#save-wells': 'wells-wells.geojson',
+    '#save-outline': 'wells-outline.geojson',
+  };
+  for (const [button, name] of Object.entries(files)) {
+    await page.click(button);
+    const saved = await waitForDownload(name);
+    assert.ok(saved.equals(fs.readFileSync(path.join(native, name))), `${name} differs`);
+  }
+  // The run goes on from its key wait as before.
+  await page.keyboard.press('a');
+  await expectScreen('wells-time1.png');
+  await page.keyboard.press('Escape');
+  await waitForEnd(0);
+  assert.equal(await page.$eval('#message', (m) => m.textContent), '');
 });
 
 test('the picture is enlarged by a whole number and its pixels stay sharp', async () => {
