@@ -271,6 +271,28 @@ test('a malformed number shows the failure message and its account', async () =>
   await expectBlankScreen();
 });
 
+test('a failure on a later screen shows the message the program prints', async () => {
+  // Neighbouring nodes whose values differ by more than a Real holds: the
+  // mesh screen draws, the first map overflows where it crosses them.
+  const steep = [
+    '0', '-100 100 -100 100 50 50', '0.01 0.0001 1.5E36 0', '0', '1', '10', '4 1 2', '0',
+    '-100 -100  -100 100', '100 -100   100 100', '2 2', '0', '1', '0.05', 'Steep', '',
+  ].join('\n');
+  const file = path.join(scratch, 'steep.dat');
+  fs.writeFileSync(file, steep);
+  const native = childProcess.spawnSync(nativeProgram, ['--no-window', 'steep.dat'],
+                                        { cwd: scratch, encoding: 'latin1' });
+  assert.equal(native.status, 205, native.stderr);
+  const expected = native.stdout.replace(/\r\n$/, '') + '\n' +
+                   native.stderr.replace(/^steep\.dat: /, '').replace(/\n$/, '');
+  await chooseFile(file);
+  await waitForScreen('steep-mesh.png');
+  await page.keyboard.press('a');
+  await waitForEnd(205);
+  assert.equal(await page.$eval('#message', (m) => m.textContent), expected);
+  await expectBlankScreen();
+});
+
 test('the shown screen is saved as a PNG file named as the program names it', async () => {
   await chooseExample('wells.dat');
   await waitForScreen('wells-mesh.png');
