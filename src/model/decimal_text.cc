@@ -28,28 +28,33 @@ void ShortestDigits(double value, std::string& digits, int& exponent) {
   exponent = std::atoi(e + 1);
 }
 
-// "d.ddde+XX", at least two exponent digits, as printf writes it.
+// "d.ddde+XX", at least two exponent digits, as printf writes it. Texts are
+// built by appending: GCC 12's release build misreads operator+ on strings
+// as an overlapping copy.
 std::string Scientific(const std::string& digits, int exponent) {
   std::string text(1, digits[0]);
-  if (digits.size() > 1) text += "." + digits.substr(1);
-  text += exponent < 0 ? "e-" : "e+";
+  if (digits.size() > 1) text.append(".").append(digits, 1);
+  text.append(exponent < 0 ? "e-" : "e+");
   const int magnitude = std::abs(exponent);
   if (magnitude < 10) text += '0';
-  return text + std::to_string(magnitude);
+  return text.append(std::to_string(magnitude));
 }
 
 // A whole number beyond its shortest digits is written with all of its
 // exact digits, as std::to_chars writes it.
 std::string Fixed(double value, const std::string& digits, int exponent) {
+  std::string text;
   if (exponent < 0) {
-    const std::string zeros(static_cast<std::size_t>(-exponent) - 1, '0');
-    return "0." + zeros + digits;
+    text.append("0.").append(static_cast<std::size_t>(-exponent) - 1, '0');
+    return text.append(digits);
   }
   const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-  if (whole < digits.size()) return digits.substr(0, whole) + "." + digits.substr(whole);
-  std::array<char, 320> text{};
-  std::snprintf(text.data(), text.size(), "%.0f", value);
-  return text.data();
+  if (whole < digits.size()) {
+    return text.append(digits, 0, whole).append(".").append(digits, whole);
+  }
+  std::array<char, 320> exact{};
+  std::snprintf(exact.data(), exact.size(), "%.0f", value);
+  return text.append(exact.data());
 }
 
 }  // namespace
