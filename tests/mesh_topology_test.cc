@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mesh/grid_check.h"
 #include "model/failure.h"
 #include "model/model.h"
 

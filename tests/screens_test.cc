@@ -9,6 +9,7 @@
 #include "model/failure.h"
 #include "model/model.h"
 #include "screens/contour_screen.h"
+#include "screens/key_wait.h"
 #include "screens/mesh_screen.h"
 #include "testing/recording_surface.h"
 #include "testing/scripted_keys.h"
