@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the high one.
         TracerCase{
             "TwoLowestEqual", {0, 0, 0}, {0, 20, 0}, {10, 0, 20}, {5}, {{0, 10, 10, 10}}, {1}}),
-    [](const ::testing::TestParamInfo<TracerCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<TracerCase>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace drawdown

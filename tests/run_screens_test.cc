@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // code the first contour screen at once.
                       ScreenCase{"CursorKeyLeavesTwo", std::string("\0H\x1b", 3), 3},
                       ScreenCase{"ScanCodeEscape", std::string("\0\x1b", 2), 2}),
-    [](const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ScreenCase>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace drawdown
