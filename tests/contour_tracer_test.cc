@@ -101,7 +101,8 @@ TEST_P(ContourTracer, TracesOneSegmentPerLevelStrictlyInside) {
 TEST_P(ContourTracer, DrawsEachSegmentFromTheLongEdge) {
   const TracerCase& c = GetParam();
   const LevelList levels = Levels(c.levels);
-  ContourTriangle(c.a, c.b, c.c, static_cast<Integer>(c.levels.size()), levels);
+  ContourDrawing drawing;
+  TraceTriangle(c.a, c.b, c.c, static_cast<Integer>(c.levels.size()), levels, drawing);
   EXPECT_EQ(recorder_.operations(), Strokes(c.expected));
 }
 

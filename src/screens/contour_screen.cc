@@ -59,7 +59,7 @@ void DrawContourScreen(Integer t) {
   // Outline, then marks, then contours: the contours pass over both.
   DrawOutline();
   DrawWellMarks();
-  SegmentDrawing drawing;
+  ContourDrawing drawing;
   TraceContours(t, drawing);
 }
 
