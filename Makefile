@@ -16,7 +16,7 @@ PREFIX ?= /usr/local
 
 # Debian packages: what building and running the program needs, what making its package adds,
 # and PACKAGES, everything the tests and checks need besides.
-RUN_PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev
+RUN_PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libcli11-dev
 PACKAGE_TOOLS := dpkg-dev file
 PACKAGES := $(RUN_PACKAGES) $(PACKAGE_TOOLS) libgtest-dev libgmock-dev libbenchmark-dev xvfb \
             xdotool x11-utils x11-apps imagemagick clang clang-tidy clang-format libclang-rt-dev \
