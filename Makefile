@@ -21,6 +21,8 @@ PACKAGE_TOOLS := dpkg-dev file
 PACKAGES := $(RUN_PACKAGES) $(PACKAGE_TOOLS) libgtest-dev libgmock-dev libbenchmark-dev xvfb \
             xdotool x11-utils x11-apps imagemagick clang clang-tidy clang-format libclang-rt-dev \
             man-db groff-base
+# GDAL's ogrinfo reads the GeoJSON data files in the tests, as a GIS would.
+PACKAGES += gdal-bin
 
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
