@@ -11,6 +11,8 @@
 #include "gfx/sdl_window.h"
 #include "gfx/terminal_keys.h"
 #include "model/failure.h"
+#include "platform/display.h"
+#include "platform/sdl_library.h"
 
 namespace drawdown {
 namespace {
@@ -37,6 +39,7 @@ struct Platform::Impl {
     if (driver == Driver::kWindow) shown = false;
   }
   void PickDriver();
+  void OpenWindow();
   void Begin();
   void ShowPicture();
   void End();
@@ -57,11 +60,23 @@ struct Platform::Impl {
 
 void Platform::Impl::PickDriver() {
   if (driver != Driver::kUndecided) return;
-  if (options.windowAllowed) {
-    const std::string shownName = dataFileName.empty() ? "stdin" : dataFileName;
-    window = SdlWindow::Open("drawdown - " + shownName);
-  }
+  if (options.windowAllowed && WindowMayBeShown(CurrentDisplayEnvironment())) OpenWindow();
   driver = window != nullptr ? Driver::kWindow : Driver::kPng;
+}
+
+// A display that cannot be reached leaves no window silently, as no display
+// does; a library that is missing or broken is said once.
+void Platform::Impl::OpenWindow() {
+  std::string reason;
+  const SdlFunctions* sdl =
+      LoadSdl(options.sdlLibrary.empty() ? kSdlLibraryName : options.sdlLibrary, reason);
+  if (sdl == nullptr) {
+    std::fprintf(stderr, "drawdown: no window, the screens go to PNG files: %s\n",
+                 reason.c_str());
+    return;
+  }
+  const std::string shownName = dataFileName.empty() ? "stdin" : dataFileName;
+  window = SdlWindow::Open(*sdl, "drawdown - " + shownName);
 }
 
 void Platform::Impl::Begin() {

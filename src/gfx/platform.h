@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "gfx/surface.h"
@@ -16,6 +17,7 @@ struct PlatformOptions {
   bool windowAllowed = true;     // false: never try a display
   std::filesystem::path folder;  // where the PNG files go; empty: the working folder
   int keyInput = -1;             // a descriptor to read keys from; -1: pick by itself
+  std::string sdlLibrary;        // the SDL2 library for the window; empty: the system's
 };
 
 class Platform final : public Surface, public Keyboard {
