@@ -12,8 +12,8 @@
 #include <string>
 
 #include "gfx/canvas.h"
-#include "gfx/platform.h"
-#include "golden_image.h"
+#include "platform/platform.h"
+#include "platform/golden_image.h"
 #include "run_program.h"
 
 namespace drawdown {
@@ -93,7 +93,7 @@ TEST(LoadSdl, WithoutTheLibraryADisplayedRunSavesItsScreens) {
             "drawdown: no window, the screens go to PNG files: libSDL2-absent.so.0: cannot open "
             "shared object file: No such file or directory\n");
   Canvas expected;
-  expected.Begin();
+  expected.InitGraph();
   expected.LineTo(639, 479);
   for (const char* name : {"case-mesh.png", "case-time1.png"}) {
     const auto image = testing::ReadPng(folder / name);
