@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "benchmark_problem.h"
 #include "drawdown/drawdown_field.h"
 #include "gfx/canvas.h"
 #include "input/data_file.h"
-#include "benchmark_problem.h"
 #include "mesh/mesh_topology.h"
 #include "model/model.h"
 #include "platform/png_file.h"

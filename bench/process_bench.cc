@@ -19,8 +19,6 @@
 
 #include "benchmark_problem.h"
 
-extern char** environ;
-
 namespace drawdown::bench {
 namespace {
 
@@ -34,7 +32,8 @@ std::vector<char*> HeadlessEnvironment() {
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string_view text(*variable);
     const bool display = text.starts_with("DISPLAY=") || text.starts_with("WAYLAND_DISPLAY=") ||
-                         text.starts_with("SDL_VIDEODRIVER=") || text.starts_with("XDG_RUNTIME_DIR=");
+                         text.starts_with("SDL_VIDEODRIVER=") ||
+                         text.starts_with("XDG_RUNTIME_DIR=");
     if (!display) environment.push_back(*variable);
   }
   environment.push_back(nullptr);
@@ -97,7 +96,8 @@ class RunFolder {
     });
   }
   void RemoveScreens() const {
-    for (const char* screen : kScreens) fs::remove(path_ / ("largest-" + std::string(screen) + ".png"));
+    for (const char* screen : kScreens)
+      fs::remove(path_ / ("largest-" + std::string(screen) + ".png"));
   }
 
  private:

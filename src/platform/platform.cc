@@ -72,8 +72,7 @@ void Platform::Impl::OpenWindow() {
   const SdlFunctions* sdl =
       LoadSdl(options.sdlLibrary.empty() ? kSdlLibraryName : options.sdlLibrary, reason);
   if (sdl == nullptr) {
-    std::fprintf(stderr, "drawdown: no window, the screens go to PNG files: %s\n",
-                 reason.c_str());
+    std::fprintf(stderr, "drawdown: no window, the screens go to PNG files: %s\n", reason.c_str());
     return;
   }
   const std::string shownName = dataFileName.empty() ? "stdin" : dataFileName;

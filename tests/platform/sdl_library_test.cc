@@ -12,8 +12,8 @@
 #include <string>
 
 #include "gfx/canvas.h"
-#include "platform/platform.h"
 #include "platform/golden_image.h"
+#include "platform/platform.h"
 #include "run_program.h"
 
 namespace drawdown {
@@ -101,7 +101,8 @@ TEST(LoadSdl, WithoutTheLibraryADisplayedRunSavesItsScreens) {
     int differing = 0;
     for (int y = 0; y < 480; ++y) {
       for (int x = 0; x < 640; ++x) {
-        differing += (image->rgb[3 * (y * 640 + x)] == 255) != expected.raster().At(x, y);
+        const auto pixel = static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x);
+        differing += (image->rgb[3 * pixel] == 255) != expected.raster().At(x, y);
       }
     }
     EXPECT_EQ(differing, 0) << name;
