@@ -104,6 +104,11 @@ class RunFolder {
   fs::path path_;
 };
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 // The largest resident set of one run, in kilobytes, through the small
 // spawner (this process's own resident set would be the floor of any child's).
 long PeakKilobytes(const RunFolder& folder, std::vector<char*>& environment) {
@@ -128,25 +133,26 @@ void BM_HeadlessProcess(benchmark::State& state) {
   std::vector<char*> environment = HeadlessEnvironment();
   char trueProgram[] = "/bin/true";
   char program[] = DRAWDOWN_BINARY;
-  double trueSeconds = 0;
-  double runSeconds = 0;
+  std::vector<double> trueSeconds;
+  std::vector<double> runSeconds;
   for (auto _ : state) {
     if (!replacing) folder.RemoveScreens();
     const Spawned trivial = Spawn({trueProgram}, folder.path(), folder.input(), environment);
     const Spawned run = Spawn({program}, folder.path(), folder.input(), environment);
     if (!trivial.succeeded || !run.succeeded || !folder.SavedAll()) {
       state.SkipWithError("the run failed or saved fewer than six screens");
-      break;
+      return;
     }
     state.SetIterationTime(run.seconds);
-    trueSeconds += trivial.seconds;
-    runSeconds += run.seconds;
+    trueSeconds.push_back(trivial.seconds);
+    runSeconds.push_back(run.seconds);
   }
-  if (trueSeconds <= 0) return;
+  // Medians: a run that another process on the machine delayed moves them least.
+  const double trueMedian = Median(trueSeconds);
+  state.counters["run_ms"] = Median(runSeconds) * 1e3;
+  state.counters["true_ms"] = trueMedian * 1e3;
+  state.counters["x_true"] = Median(runSeconds) / trueMedian;
   state.counters["peak_rss_MB"] = static_cast<double>(PeakKilobytes(folder, environment)) / 1024.0;
-  state.counters["true_ms"] =
-      benchmark::Counter(trueSeconds * 1e3, benchmark::Counter::kAvgIterations);
-  state.counters["x_true"] = runSeconds / trueSeconds;
 }
 BENCHMARK(BM_HeadlessProcess)
     ->ArgName("replacing")
