@@ -66,13 +66,19 @@ void Platform::Impl::PickDriver() {
 }
 
 // A display that cannot be reached leaves no window silently, as no display
-// does; a library that is missing or broken is said once.
+// does; a library that is missing or broken is said once, also in a run of
+// many files.
 void Platform::Impl::OpenWindow() {
+  static bool toldWhyNot = false;
   std::string reason;
   const SdlFunctions* sdl =
       LoadSdl(options.sdlLibrary.empty() ? kSdlLibraryName : options.sdlLibrary, reason);
   if (sdl == nullptr) {
-    std::fprintf(stderr, "drawdown: no window, the screens go to PNG files: %s\n", reason.c_str());
+    if (!toldWhyNot) {
+      std::fprintf(stderr, "drawdown: no window, the screens go to PNG files: %s\n",
+                   reason.c_str());
+    }
+    toldWhyNot = true;
     return;
   }
   const std::string shownName = dataFileName.empty() ? "stdin" : dataFileName;
@@ -95,9 +101,9 @@ void Platform::Impl::ShowPicture() {
     open = false;
     throw Failure(kGraphicsNotInitialized, {}, detail);
   }
-  if (isatty(STDERR_FILENO) == 1) {
-    std::fprintf(stderr, "drawdown: saved %s - a key goes on, Escape ends\n",
-                 png.fileName().c_str());
+  if (options.reportSaves && isatty(STDERR_FILENO) == 1) {
+    std::fprintf(stderr, "drawdown: saved %s%s\n", png.fileName().c_str(),
+                 options.waitForKeys ? " - a key goes on, Escape ends" : "");
   }
 }
 
@@ -110,7 +116,9 @@ void Platform::Impl::End() {
 
 TerminalKeys& Platform::Impl::Terminal() {
   if (terminal != nullptr) return *terminal;
-  if (options.keyInput >= 0) {
+  if (!options.waitForKeys) {
+    terminal = std::make_unique<TerminalKeys>(-1, false);
+  } else if (options.keyInput >= 0) {
     terminal = std::make_unique<TerminalKeys>(options.keyInput, false);
   } else if (!dataFileName.empty()) {
     terminal = std::make_unique<TerminalKeys>(STDIN_FILENO, false);

@@ -5,8 +5,11 @@
 namespace drawdown {
 namespace {
 
+// The outcome of loading one library.
 struct LoadedSdl {
   std::string fileName;
+  bool loaded = false;
+  std::string reason;  // why not, when not loaded
   SdlFunctions functions;
 };
 
@@ -42,28 +45,33 @@ bool FindAll(void* library, SdlFunctions& f, std::string& reason) {
          Find(library, "SDL_PollEvent", f.PollEvent, reason);
 }
 
-}  // namespace
-
-const SdlFunctions* LoadSdl(const std::string& fileName, std::string& reason) {
-  static LoadedSdl loaded;
-  if (!loaded.fileName.empty() && loaded.fileName == fileName) return &loaded.functions;
+LoadedSdl Load(const std::string& fileName) {
+  LoadedSdl outcome;
+  outcome.fileName = fileName;
   // The library stays open for the rest of the process: SDL keeps threads
   // and handlers of its own that must not lose their code.
   void* library = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     const char* error = dlerror();
-    reason = error != nullptr ? error : fileName + ": cannot be opened";
-    return nullptr;
+    outcome.reason = error != nullptr ? error : fileName + ": cannot be opened";
+    return outcome;
   }
-  SdlFunctions functions;
-  if (!FindAll(library, functions, reason)) {
-    reason = fileName + ": " + reason;
+  if (!FindAll(library, outcome.functions, outcome.reason)) {
+    outcome.reason = fileName + ": " + outcome.reason;
     dlclose(library);
-    return nullptr;
+    return outcome;
   }
-  loaded.fileName = fileName;
-  loaded.functions = functions;
-  return &loaded.functions;
+  outcome.loaded = true;
+  return outcome;
+}
+
+}  // namespace
+
+const SdlFunctions* LoadSdl(const std::string& fileName, std::string& reason) {
+  static LoadedSdl last;
+  if (last.fileName != fileName) last = Load(fileName);
+  reason = last.reason;
+  return last.loaded ? &last.functions : nullptr;
 }
 
 }  // namespace drawdown

@@ -40,7 +40,8 @@ struct SdlFunctions {
 
 // The functions of the SDL2 library `fileName` (searched as the dynamic
 // loader searches), opened and looked up on the first call and kept for the
-// rest of the process. Nullptr, with `reason` naming the file and what is
+// rest of the process; later calls for the same file give the same outcome
+// without trying again. Nullptr, with `reason` naming the file and what is
 // wrong, when the library cannot be opened or lacks one of the functions.
 const SdlFunctions* LoadSdl(const std::string& fileName, std::string& reason);
 

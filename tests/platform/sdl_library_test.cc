@@ -54,8 +54,8 @@ TEST(LoadSdl, TheSystemLibraryGivesEveryFunctionOnce) {
   EXPECT_EQ(LoadSdl(kSdlLibraryName, reason), sdl);
 }
 
-// A display is named but SDL2 cannot be loaded: the screen goes to a PNG file,
-// and standard error says why, once.
+// A display is named but SDL2 cannot be loaded: the screens go to PNG files,
+// and standard error says why, once, also over the platforms of two files.
 TEST(LoadSdl, WithoutTheLibraryADisplayedRunSavesItsScreens) {
   const std::filesystem::path folder = testing::MakeWorkDir("no-sdl");
   const std::filesystem::path errPath = folder / "stderr";
@@ -67,18 +67,20 @@ TEST(LoadSdl, WithoutTheLibraryADisplayedRunSavesItsScreens) {
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(err, STDERR_FILENO);
     int keys[2];
-    if (pipe(keys) != 0 || write(keys[1], "xy", 2) != 2) _exit(2);
+    if (pipe(keys) != 0 || write(keys[1], "xyz", 3) != 3) _exit(2);
     PlatformOptions options;
     options.folder = folder;
     options.keyInput = keys[0];
     options.sdlLibrary = "libSDL2-absent.so.0";
-    Platform platform("case.dat", options);
-    for (int screen = 0; screen < 2; ++screen) {
-      platform.InitGraph();
-      platform.MoveTo(0, 0);
-      platform.LineTo(639, 479);
-      if (!platform.KeyPressed() || platform.ReadKey() == 0) _exit(3);
-      platform.CloseGraph();
+    for (const int screens : {2, 1}) {
+      Platform platform(screens == 2 ? "case.dat" : "next.dat", options);
+      for (int screen = 0; screen < screens; ++screen) {
+        platform.InitGraph();
+        platform.MoveTo(0, 0);
+        platform.LineTo(639, 479);
+        if (!platform.KeyPressed() || platform.ReadKey() == 0) _exit(3);
+        platform.CloseGraph();
+      }
     }
     _exit(0);
   }
@@ -95,7 +97,7 @@ TEST(LoadSdl, WithoutTheLibraryADisplayedRunSavesItsScreens) {
   Canvas expected;
   expected.InitGraph();
   expected.LineTo(639, 479);
-  for (const char* name : {"case-mesh.png", "case-time1.png"}) {
+  for (const char* name : {"case-mesh.png", "case-time1.png", "next-mesh.png"}) {
     const auto image = testing::ReadPng(folder / name);
     ASSERT_TRUE(image.has_value()) << name;
     int differing = 0;
