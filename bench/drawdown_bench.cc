@@ -7,6 +7,8 @@
 
 #include "benchmark_problem.h"
 #include "drawdown/drawdown_field.h"
+#include "export/field_csv.h"
+#include "export/map_layers.h"
 #include "gfx/canvas.h"
 #include "input/data_file.h"
 #include "mesh/mesh_topology.h"
@@ -133,6 +135,21 @@ class EncodingKeys final : public Keyboard {
   std::string bytes_;
   std::size_t encodedBytes_ = 0;
 };
+
+// The texts of the data files, made in memory and written nowhere.
+void BM_FieldCsv(benchmark::State& state) {
+  PrepareProblem();
+  for (auto _ : state) benchmark::DoNotOptimize(FieldCsv());
+}
+BENCHMARK(BM_FieldCsv);
+
+// Traces all five times and joins their segments into lines.
+void BM_ContoursGeoJson(benchmark::State& state) {
+  PrepareProblem();
+  const LayerOptions options{.programVersion = "0", .dataFileName = "largest.dat", .crsUrn = ""};
+  for (auto _ : state) benchmark::DoNotOptimize(ContoursGeoJson(options));
+}
+BENCHMARK(BM_ContoursGeoJson);
 
 // Everything after the file is opened: read, check, mesh, field, the mesh
 // screen and all five contour screens, each drawn and encoded as a PNG.
