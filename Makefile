@@ -1,19 +1,33 @@
-# make run    installs what is missing, builds, starts the program
-# make test   the same set-up, then every test (plain, sanitized, fuzzed)
-# make lint   clang-tidy and clang-format's check
-# make fuzz   each fuzz target for FUZZ_SECONDS
-# make bench  the benchmarks, in a release build
-# make web    the web page, built with Emscripten into build-web/
-# make golden records the examples' pictures as the new golden ones
+# make run      installs what building and running need, builds the program alone, starts it
+# make install  the same set-up, then installs the program, its manual page and the examples
+# make package  the same set-up, then the Debian package
+# make build    installs every tool of the tests too, builds the program and the tests
+# make test     the same set-up, then every test (plain, sanitized, fuzzed)
+# make lint     clang-tidy and clang-format's check
+# make fuzz     each fuzz target for FUZZ_SECONDS
+# make bench    the benchmarks, in a release build
+# make golden   records the examples' pictures as the new golden ones
+# make web      the web page, built with Emscripten into build-web/
 SHELL := /bin/bash
 BUILD ?= build
+RUN_BUILD ?= build-run
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAWDOWN_WERROR=ON
+PREFIX ?= /usr/local
 
-# Debian packages the build and the tests need.
-PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev libcli11-dev xvfb xdotool x11-utils x11-apps imagemagick clang clang-tidy clang-format \
-            libclang-rt-dev emscripten chromium nodejs
+# Debian packages: what building and running the program needs, what making its package adds,
+# and PACKAGES, everything the tests and checks need besides.
+RUN_PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libcli11-dev
+PACKAGE_TOOLS := dpkg-dev file
+PACKAGES := $(RUN_PACKAGES) $(PACKAGE_TOOLS) libgtest-dev libgmock-dev libbenchmark-dev xvfb \
+            xdotool x11-utils x11-apps imagemagick clang clang-tidy clang-format libclang-rt-dev \
+            man-db groff-base
+# GDAL's ogrinfo reads the GeoJSON data files in the tests, as a GIS would.
+PACKAGES += gdal-bin
+# The web page: Emscripten builds it, the browser test drives Chromium with node. The machine's
+# node may come with its own npm, which Debian's npm package would conflict with.
+PACKAGES += emscripten chromium nodejs
+NPM_PACKAGE := $(if $(shell command -v npm),,npm)
 
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -24,17 +38,17 @@ FUZZ_FLAGS ?=
 FUZZ_TARGETS := reader run
 SOURCES = $(shell git ls-files '*.cc' '*.h' 2>/dev/null)
 
-.PHONY: all deps build build-asan build-fuzz build-bench run test test-asan test-fuzz fuzz \
-        bench golden lint clean web web-test-deps
+.PHONY: all deps deps-run deps-package build build-run build-asan build-fuzz build-bench run \
+        install package test test-asan test-fuzz fuzz bench golden lint clean web web-test-deps
 
 all: build
 
-deps:
-	@missing=""; \
-	for p in $(PACKAGES); do \
+# Installs those of the given Debian packages that are missing: $(call install-missing,PACKAGES)
+install-missing = \
+	missing=""; \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
-	command -v npm > /dev/null 2>&1 || missing="$$missing npm"; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
@@ -42,12 +56,37 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q --no-install-recommends $$missing; \
 	fi
 
+deps-run:
+	@$(call install-missing,$(RUN_PACKAGES))
+
+deps-package:
+	@$(call install-missing,$(RUN_PACKAGES) $(PACKAGE_TOOLS))
+
+deps:
+	@$(call install-missing,$(PACKAGES) $(NPM_PACKAGE))
+
+# The program alone, without its tests, so that nothing but RUN_PACKAGES is needed.
+build-run: deps-run
+	@cmake -S . -B $(RUN_BUILD) $(CMAKE_FLAGS) -DDRAWDOWN_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+	  -DDRAWDOWN_WEB_PAGE_DIR=$(abspath $(WEB_BUILD)) > /dev/null
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target drawdown
+
+run: build-run
+	@./$(RUN_BUILD)/drawdown
+
+# make install PREFIX=...  installs the program, its manual page and the examples (DESTDIR honoured),
+# and the web page when `make web` has built it
+install: build-run
+	DESTDIR="$(DESTDIR)" cmake --install $(RUN_BUILD)
+
+# make package  builds the Debian package drawdown_<version>_<arch>.deb in $(RUN_BUILD)
+package: deps-package build-run
+	cd $(RUN_BUILD) && cpack -G DEB
+	@ls $(RUN_BUILD)/drawdown_*.deb
+
 build: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDRAWDOWN_WEB_PAGE_DIR=$(abspath $(WEB_BUILD)) > /dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
-
-run: build
-	@./$(BUILD)/drawdown
 
 test: build build-asan build-fuzz web web-test-deps
 	@rm -f $(BUILD)/web-page-figures.txt
@@ -121,7 +160,6 @@ tidy = run-clang-tidy -p $(1) -quiet '$(CURDIR)/($(2))/' 2>&1 | \
 	  grep -v -E '^(Running clang-tidy|[0-9]+ warnings generated|Suppressed|Use -header-filter|clang-tidy-14 )' ; \
 	  test $${PIPESTATUS[0]} -eq 0
 
-# The fuzz targets and benchmarks live in builds of their own.
 # The browser driver is compiled only in the web build, for WebAssembly; there
 # only its own files are checked, the core's being checked in $(BUILD).
 tidy_web = run-clang-tidy -p $(WEB_BUILD) -quiet -header-filter='src/platform/browser_.*' \
@@ -131,6 +169,7 @@ tidy_web = run-clang-tidy -p $(WEB_BUILD) -quiet -header-filter='src/platform/br
 	  grep -v -E '^(Running clang-tidy|[0-9]+ warnings generated|Suppressed|Use -header-filter|clang-tidy-14 )' ; \
 	  test $${PIPESTATUS[0]} -eq 0
 
+# The fuzz targets, benchmarks and web page live in builds of their own.
 lint: build build-fuzz build-bench web
 	$(call tidy,$(BUILD),src|tests)
 	$(call tidy,$(FUZZ_BUILD),fuzz)
@@ -140,19 +179,3 @@ lint: build build-fuzz build-bench web
 
 clean:
 	rm -rf build build-*
-
-# make install PREFIX=...  installs the program, its manual page and the examples (DESTDIR honoured)
-# make package             builds the Debian package drawdown_<version>_<arch>.deb in $(BUILD)
-PREFIX ?= /usr/local
-PACKAGES += dpkg-dev file man-db groff-base
-# GDAL's ogrinfo reads the GeoJSON data files in the tests, as a GIS would.
-PACKAGES += gdal-bin
-.PHONY: install package
-
-install: build
-	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
-
-package: build
-	cd $(BUILD) && cpack -G DEB
-	@ls $(BUILD)/drawdown_*.deb
