@@ -1,7 +1,11 @@
 #include "drawdown/drawdown_field.h"
 
+#include <cmath>
+#include <cstdio>
+#include <numbers>
 #include <string>
 
+#include "drawdown/exponential_integral.h"
 #include "model/failure.h"
 #include "model/model.h"
 #include "model/site.h"
@@ -9,40 +13,44 @@
 namespace drawdown {
 namespace {
 
-// Pi as the program has always used it; the results depend on this value.
+// Pi as the Cooper-Jacob field has always used it; its results depend on it.
 constexpr double kPi = 3.14;
+
+// u = 0.5625 / q for the Cooper-Jacob q = 2.25 T t / (r^2 S), so the limits on
+// u read as limits on q: u > 0.05 is q < 11.25, u >= 0.5625 is q <= 1.
+constexpr double kUPerInverseQ = 0.5625;
+constexpr double kQAtFiveHundredths = 11.25;
 
 // Failure at the current site with a reason more telling than the bare
 // arithmetic fault; built only on the failure path.
-[[noreturn]] void Fail(int code, const char* reason) {
+[[noreturn]] void Fail(int code, const std::string& reason) {
   throw Failure(code, site.location(), site.Describe() + ": " + reason);
 }
 
 // 1 / ((4 x pi) x T), grouped so.
-Real RateCoefficient() {
-  const Real denominator = (Real(4.0) * Real(kPi)) * model.transmissivity;
+Real RateCoefficient(double pi) {
+  const Real denominator = (Real(4.0) * Real(pi)) * model.transmissivity;
   if (denominator == Real(0.0)) Fail(kDivisionByZero, "division by zero, the transmissivity is 0");
   return Real(1.0) / denominator;
 }
 
-// (2.25 x T) / S, grouped so.
-Real TimeCoefficient() {
-  const Real numerator = Real(2.25) * model.transmissivity;
+// (factor x T) / S, grouped so.
+Real TimeCoefficient(double factor) {
+  const Real numerator = Real(factor) * model.transmissivity;
   if (model.storativity == Real(0.0)) {
     Fail(kDivisionByZero, "division by zero, the storativity is 0");
   }
   return numerator / model.storativity;
 }
 
-// q = (timeCoefficient x time) / r^2 is not positive: say which input made it so.
-[[noreturn]] void FailLogarithm(Real timeCoefficient, Real time) {
-  const char* reason = "logarithm of a value that is not positive";
+// timeCoefficient x time is not positive, so `operation` has no value: say
+// which input made it so.
+[[noreturn]] void FailNotPositive(const char* operation, Real timeCoefficient, Real time) {
+  std::string reason = operation;
   if (time <= Real(0.0)) {
-    reason = "logarithm of a value that is not positive, the time is not positive";
+    reason += ", the time is not positive";
   } else if (timeCoefficient < Real(0.0)) {
-    reason =
-        "logarithm of a value that is not positive, the transmissivity and the storativity have "
-        "opposite signs";
+    reason += ", the transmissivity and the storativity have opposite signs";
   }
   Fail(kInvalidOperation, reason);
 }
@@ -53,33 +61,107 @@ Real SquaredDistance(int node, int well) {
   return (dx * dx) + (dy * dy);
 }
 
-// Cooper-Jacob drawdown of well `well` at node `node` and time `time`, with
-// Jacob's correction s - (s^2 / 2) v for an unconfined aquifer.
-Real WellTerm(Real rateCoefficient, Real timeCoefficient, int time, int node, int well) {
+// The working values of one well function, computed once per run.
+struct Coefficients {
+  Real rate;
+  Real time;
+};
+
+// Where the Cooper-Jacob terms of one time lie, gathered as the field goes.
+struct RangeTally {
+  double smallestQ = 0.0;  // 0 until the first pair
+  int aboveFiveHundredths = 0;
+  int notPositive = 0;
+
+  void Add(Real q) {
+    if (smallestQ == 0.0 || q.value() < smallestQ) smallestQ = q.value();
+    if (q.value() < kQAtFiveHundredths) ++aboveFiveHundredths;
+    if (q.value() <= 1.0) ++notPositive;
+  }
+  CooperJacobRange Range() const {
+    return CooperJacobRange{
+        .largestU = smallestQ == 0.0 ? 0.0 : kUPerInverseQ / smallestQ,
+        .pairsAboveFiveHundredths = static_cast<Integer>(aboveFiveHundredths),
+        .pairsNotPositive = static_cast<Integer>(notPositive),
+    };
+  }
+};
+
+// Jacob's correction s - (s^2 / 2) v of one well's term in an unconfined aquifer.
+Real JacobCorrection(Real wellTerm) {
+  if (model.aquiferType != 1 || model.unconfinedCorrection != UnconfinedCorrection::kJacob) {
+    return wellTerm;
+  }
+  return wellTerm - ((wellTerm * wellTerm) / Real(2.0)) * model.inverseThickness;
+}
+
+// Cooper-Jacob drawdown of well `well` at node `node` and time `time`:
+// (rateCoefficient x Q) x ln q with q = (timeCoefficient x time) / r^2.
+Real CooperJacobTerm(const Coefficients& c, int time, int node, int well, RangeTally& tally) {
   const Real squaredDistance = SquaredDistance(node, well);
   // The product comes before the division, so its overflow is found first.
-  const Real product = timeCoefficient * model.times[time];
+  const Real product = c.time * model.times[time];
   if (squaredDistance == Real(0.0)) {
     Fail(kDivisionByZero, "division by zero, the node lies on the well");
   }
   const Real q = product / squaredDistance;
-  if (!(q > Real(0.0))) FailLogarithm(timeCoefficient, model.times[time]);
-  Real wellTerm = (rateCoefficient * model.wellRate[well]) * Ln(q);
-  if (model.aquiferType == 1) {
-    wellTerm = wellTerm - ((wellTerm * wellTerm) / Real(2.0)) * model.inverseThickness;
+  if (!(q > Real(0.0))) {
+    FailNotPositive("logarithm of a value that is not positive", c.time, model.times[time]);
   }
-  return wellTerm;
+  tally.Add(q);
+  return JacobCorrection((c.rate * model.wellRate[well]) * Ln(q));
+}
+
+// Theis drawdown of well `well` at node `node` and time `time`:
+// (rateCoefficient x Q) x W(u) with u = r^2 / (timeCoefficient x time).
+Real TheisTerm(const Coefficients& c, int time, int node, int well) {
+  const Real squaredDistance = SquaredDistance(node, well);
+  const Real product = c.time * model.times[time];
+  if (squaredDistance == Real(0.0)) {
+    Fail(kDivisionByZero, "the node lies on the well, where the drawdown has no finite value");
+  }
+  if (!(product > Real(0.0))) {
+    FailNotPositive("the well function of a u that is not positive", c.time, model.times[time]);
+  }
+  const Real u = squaredDistance / product;
+  // W(u) grows without bound as u reaches 0, as ln q does as q overflows.
+  if (u == Real(0.0)) Fail(kOverflow, "overflow, the node is too close to the well");
+  return JacobCorrection((c.rate * model.wellRate[well]) * Real(ExponentialIntegral(u.value())));
+}
+
+[[noreturn]] void FailDewatering(Real confinedDrawdown) {
+  char reason[160];
+  std::snprintf(reason, sizeof reason,
+                "the wells would dewater the aquifer: the confined drawdown %g exceeds half the "
+                "saturated thickness 1/factor = %g",
+                confinedDrawdown.value(), 1.0 / model.inverseThickness.value());
+  Fail(kDewatered, reason);
+}
+
+// The drawdown s_u of an unconfined aquifer whose confined drawdown is s, the
+// inverse of Jacob's correction, as 2 s / (1 + sqrt(1 - 2 v s)): the same as
+// (1 - sqrt(1 - 2 v s)) / v without its cancellation, and s itself at v = 0.
+Real ForwardCorrection(Real confinedDrawdown) {
+  if (model.aquiferType != 1 || model.unconfinedCorrection != UnconfinedCorrection::kForward) {
+    return confinedDrawdown;
+  }
+  const Real radicand = Real(1.0) - (Real(2.0) * model.inverseThickness) * confinedDrawdown;
+  if (radicand < Real(0.0)) FailDewatering(confinedDrawdown);
+  return (Real(2.0) * confinedDrawdown) / (Real(1.0) + Real(std::sqrt(radicand.value())));
 }
 
 }  // namespace
 
 void ComputeDrawdownField() {
   EnterPhase(Phase::kDrawdown);
+  const bool theis = model.wellFunction == WellFunction::kTheis;
   // Both coefficients come first, so a T or S of 0 fails even with nothing to compute.
-  const Real rateCoefficient = RateCoefficient();
-  const Real timeCoefficient = TimeCoefficient();
+  const Real rateCoefficient = RateCoefficient(theis ? std::numbers::pi : kPi);
+  const Real timeCoefficient = TimeCoefficient(theis ? 4.0 : 2.25);
+  const Coefficients coefficients{.rate = rateCoefficient, .time = timeCoefficient};
   for (int t = 1; t <= model.timeCount; ++t) {
     site.time = t;
+    RangeTally tally;
     for (int n = 1; n <= model.nodeCount; ++n) {
       site.node = n;
       site.well = 0;
@@ -89,11 +171,13 @@ void ComputeDrawdownField() {
       Real wellSum = 0.0;
       for (int w = 1; w <= model.wellCount; ++w) {
         site.well = w;
-        wellSum = wellSum + WellTerm(rateCoefficient, timeCoefficient, t, n, w);
+        wellSum = wellSum + (theis ? TheisTerm(coefficients, t, n, w)
+                                   : CooperJacobTerm(coefficients, t, n, w, tally));
       }
       site.well = 0;
-      element = element + wellSum;
+      element = element + ForwardCorrection(wellSum);
     }
+    model.cooperJacobRange[t] = tally.Range();
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstdint>
 #include <string_view>
 
 #include "model/real.h"
@@ -54,6 +55,24 @@ struct Triangle {
   Integer corner3 = 0;
 };
 
+// How the field computes each well's drawdown: the Cooper-Jacob straight
+// line of the program's first versions (with 3.14 for pi), or the exact Theis
+// solution Q / (4 pi T) W(u).
+enum class WellFunction : std::uint8_t { kCooperJacob, kTheis };
+
+// How the field corrects an unconfined aquifer's drawdown: Jacob's
+// s - v s^2 / 2 on each well's term, or its inverse (1 - sqrt(1 - 2 v s)) / v
+// once on the sum of the wells, which is the drawdown the aquifer shows.
+enum class UnconfinedCorrection : std::uint8_t { kJacob, kForward };
+
+// Where the Cooper-Jacob line strays from the Theis solution at one time,
+// over all node-well pairs, with u = r^2 S / (4 T t).
+struct CooperJacobRange {
+  double largestU = 0.0;
+  Integer pairsAboveFiveHundredths = 0;  // u > 0.05: an error beyond about 2 %
+  Integer pairsNotPositive = 0;          // u >= 0.5625: a term of zero or below
+};
+
 inline constexpr int kMaxWells = 10;
 inline constexpr int kMaxTimesRead = 20;
 inline constexpr int kMaxTimes = 5;  // time slots of the drawdown table
@@ -67,6 +86,10 @@ inline constexpr int kMaxTitle = 80;
 
 struct Model {
   FixedString<kMaxFileName> dataFileName;
+
+  // Chosen by the run; the defaults give the field as it has always been.
+  WellFunction wellFunction = WellFunction::kCooperJacob;
+  UnconfinedCorrection unconfinedCorrection = UnconfinedCorrection::kJacob;
 
   // From the data file.
   Integer aquiferType = 0;                    // 1: unconfined; anything else: confined
@@ -100,6 +123,8 @@ struct Model {
 
   // From the drawdown field: drawdownTable[node][time].
   List<List<Real, kMaxTimes>, kMaxNodes> drawdownTable;
+  // Also from the field, with the Cooper-Jacob well function only: one per time.
+  List<CooperJacobRange, kMaxTimes> cooperJacobRange;
 };
 
 // The store of this run.
