@@ -9,6 +9,7 @@
 #include "mesh/mesh_topology.h"
 #include "model/failure.h"
 #include "model/model.h"
+#include "run/range_warnings.h"
 #include "screens/contour_screen.h"
 #include "screens/mesh_screen.h"
 
@@ -20,6 +21,14 @@ void AskForDataFileName() {
   WriteLine("Give the name of the data-file");
   WriteText("----> ");
   model.dataFileName.Assign(ReadLine());
+}
+
+// Reads the data file, checks the grid, builds the mesh and the field.
+void ComputePhases() {
+  ReadDataFile();
+  CheckGrid();
+  BuildMeshTopology();
+  ComputeDrawdownField();
 }
 
 // Escape at any key wait ends the run at once; no later screen is shown.
@@ -42,10 +51,7 @@ void Report(const Failure& failure) {
 }  // namespace
 
 void RunPhases() {
-  ReadDataFile();
-  CheckGrid();
-  BuildMeshTopology();
-  ComputeDrawdownField();
+  ComputePhases();
   ShowScreens();
 }
 
@@ -58,7 +64,11 @@ int Run() {
   UseSurface(platform);
   UseKeyboard(platform);
   try {
-    RunPhases();
+    ComputePhases();
+    // Standard error is no part of the dialogue's contract, so the warnings
+    // go there, before the screens they concern.
+    WarnOutsideCooperJacobRange(stderr);
+    ShowScreens();
     return 0;
   } catch (const Failure& failure) {
     // A screen still shown goes before the message, so the message is seen.

@@ -7,7 +7,7 @@ int Run();
 
 // Everything after the data file is opened: reads it, checks the grid, builds
 // the mesh and the field, and shows every screen on the active surface and
-// keyboard. Throws Failure.
+// keyboard, without the range warnings Run writes. Throws Failure.
 void RunPhases();
 
 }  // namespace drawdown
