@@ -1,7 +1,9 @@
 #include "drawdown/drawdown_field.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -55,7 +57,9 @@ Real TimeCoefficient(double factor) {
   Fail(kInvalidOperation, reason);
 }
 
-Real SquaredDistance(int node, int well) {
+// Inline: with two callers GCC keeps it out of line, which costs the
+// Cooper-Jacob field about a tenth of its time.
+inline Real SquaredDistance(int node, int well) {
   const Real dx = model.nodeX[node] - model.wellX[well];
   const Real dy = model.nodeY[node] - model.wellY[well];
   return (dx * dx) + (dy * dy);
@@ -67,33 +71,26 @@ struct Coefficients {
   Real time;
 };
 
-// Where the Cooper-Jacob terms of one time lie, gathered as the field goes.
+// Where the Cooper-Jacob terms of one time lie, gathered as the field goes;
+// branch-free, as it runs for every term.
 struct RangeTally {
-  double smallestQ = 0.0;  // 0 until the first pair
+  double smallestQ = std::numeric_limits<double>::infinity();
   int aboveFiveHundredths = 0;
   int notPositive = 0;
 
   void Add(Real q) {
-    if (smallestQ == 0.0 || q.value() < smallestQ) smallestQ = q.value();
-    if (q.value() < kQAtFiveHundredths) ++aboveFiveHundredths;
-    if (q.value() <= 1.0) ++notPositive;
+    smallestQ = std::min(smallestQ, q.value());
+    aboveFiveHundredths += static_cast<int>(q.value() < kQAtFiveHundredths);
+    notPositive += static_cast<int>(q.value() <= 1.0);
   }
   CooperJacobRange Range() const {
     return CooperJacobRange{
-        .largestU = smallestQ == 0.0 ? 0.0 : kUPerInverseQ / smallestQ,
+        .largestU = std::isinf(smallestQ) ? 0.0 : kUPerInverseQ / smallestQ,
         .pairsAboveFiveHundredths = static_cast<Integer>(aboveFiveHundredths),
         .pairsNotPositive = static_cast<Integer>(notPositive),
     };
   }
 };
-
-// Jacob's correction s - (s^2 / 2) v of one well's term in an unconfined aquifer.
-Real JacobCorrection(Real wellTerm) {
-  if (model.aquiferType != 1 || model.unconfinedCorrection != UnconfinedCorrection::kJacob) {
-    return wellTerm;
-  }
-  return wellTerm - ((wellTerm * wellTerm) / Real(2.0)) * model.inverseThickness;
-}
 
 // Cooper-Jacob drawdown of well `well` at node `node` and time `time`:
 // (rateCoefficient x Q) x ln q with q = (timeCoefficient x time) / r^2.
@@ -109,7 +106,7 @@ Real CooperJacobTerm(const Coefficients& c, int time, int node, int well, RangeT
     FailNotPositive("logarithm of a value that is not positive", c.time, model.times[time]);
   }
   tally.Add(q);
-  return JacobCorrection((c.rate * model.wellRate[well]) * Ln(q));
+  return (c.rate * model.wellRate[well]) * Ln(q);
 }
 
 // Theis drawdown of well `well` at node `node` and time `time`:
@@ -126,7 +123,7 @@ Real TheisTerm(const Coefficients& c, int time, int node, int well) {
   const Real u = squaredDistance / product;
   // W(u) grows without bound as u reaches 0, as ln q does as q overflows.
   if (u == Real(0.0)) Fail(kOverflow, "overflow, the node is too close to the well");
-  return JacobCorrection((c.rate * model.wellRate[well]) * Real(ExponentialIntegral(u.value())));
+  return (c.rate * model.wellRate[well]) * Real(ExponentialIntegral(u.value()));
 }
 
 [[noreturn]] void FailDewatering(Real confinedDrawdown) {
@@ -142,12 +139,42 @@ Real TheisTerm(const Coefficients& c, int time, int node, int well) {
 // inverse of Jacob's correction, as 2 s / (1 + sqrt(1 - 2 v s)): the same as
 // (1 - sqrt(1 - 2 v s)) / v without its cancellation, and s itself at v = 0.
 Real ForwardCorrection(Real confinedDrawdown) {
-  if (model.aquiferType != 1 || model.unconfinedCorrection != UnconfinedCorrection::kForward) {
-    return confinedDrawdown;
-  }
   const Real radicand = Real(1.0) - (Real(2.0) * model.inverseThickness) * confinedDrawdown;
   if (radicand < Real(0.0)) FailDewatering(confinedDrawdown);
   return (Real(2.0) * confinedDrawdown) / (Real(1.0) + Real(std::sqrt(radicand.value())));
+}
+
+// Every node of time `time` with the well function `kFunction`, chosen at
+// compile time so the Cooper-Jacob loop stays as lean as it always was.
+template <WellFunction kFunction>
+void ComputeTime(const Coefficients& coefficients, int time) {
+  const bool unconfined = model.aquiferType == 1;
+  const bool jacob = unconfined && model.unconfinedCorrection == UnconfinedCorrection::kJacob;
+  const bool forward = unconfined && model.unconfinedCorrection == UnconfinedCorrection::kForward;
+  RangeTally tally;
+  for (int n = 1; n <= model.nodeCount; ++n) {
+    site.node = n;
+    site.well = 0;
+    Real& element = model.drawdownTable[n][time];
+    element = model.regionalGradient * model.nodeX[n];
+    // The wells are summed apart and added to the base value last.
+    Real wellSum = 0.0;
+    for (int w = 1; w <= model.wellCount; ++w) {
+      site.well = w;
+      Real wellTerm;
+      if constexpr (kFunction == WellFunction::kTheis) {
+        wellTerm = TheisTerm(coefficients, time, n, w);
+      } else {
+        wellTerm = CooperJacobTerm(coefficients, time, n, w, tally);
+      }
+      // Jacob's correction s - (s^2 / 2) v of each term.
+      if (jacob) wellTerm = wellTerm - ((wellTerm * wellTerm) / Real(2.0)) * model.inverseThickness;
+      wellSum = wellSum + wellTerm;
+    }
+    site.well = 0;
+    element = element + (forward ? ForwardCorrection(wellSum) : wellSum);
+  }
+  model.cooperJacobRange[time] = tally.Range();
 }
 
 }  // namespace
@@ -161,23 +188,11 @@ void ComputeDrawdownField() {
   const Coefficients coefficients{.rate = rateCoefficient, .time = timeCoefficient};
   for (int t = 1; t <= model.timeCount; ++t) {
     site.time = t;
-    RangeTally tally;
-    for (int n = 1; n <= model.nodeCount; ++n) {
-      site.node = n;
-      site.well = 0;
-      Real& element = model.drawdownTable[n][t];
-      element = model.regionalGradient * model.nodeX[n];
-      // The wells are summed apart and added to the base value last.
-      Real wellSum = 0.0;
-      for (int w = 1; w <= model.wellCount; ++w) {
-        site.well = w;
-        wellSum = wellSum + (theis ? TheisTerm(coefficients, t, n, w)
-                                   : CooperJacobTerm(coefficients, t, n, w, tally));
-      }
-      site.well = 0;
-      element = element + ForwardCorrection(wellSum);
+    if (theis) {
+      ComputeTime<WellFunction::kTheis>(coefficients, t);
+    } else {
+      ComputeTime<WellFunction::kCooperJacob>(coefficients, t);
     }
-    model.cooperJacobRange[t] = tally.Range();
   }
 }
 
