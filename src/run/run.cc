@@ -2,16 +2,15 @@
 
 #include <cstdio>
 
-#include "drawdown/drawdown_field.h"
-#include "gfx/console.h"
-#include "gfx/platform.h"
+#include "gfx/surface.h"
 #include "input/data_file.h"
-#include "mesh/mesh_topology.h"
 #include "model/failure.h"
 #include "model/model.h"
+#include "platform/break_handler.h"
+#include "platform/console.h"
+#include "platform/platform.h"
 #include "run/range_warnings.h"
-#include "screens/contour_screen.h"
-#include "screens/mesh_screen.h"
+#include "run/run_phases.h"
 
 namespace drawdown {
 namespace {
@@ -23,24 +22,6 @@ void AskForDataFileName() {
   model.dataFileName.Assign(ReadLine());
 }
 
-// Reads the data file, checks the grid, builds the mesh and the field.
-void ComputePhases() {
-  ReadDataFile();
-  CheckGrid();
-  BuildMeshTopology();
-  ComputeDrawdownField();
-}
-
-// Escape at any key wait ends the run at once; no later screen is shown.
-void ShowScreens() {
-  DrawMeshScreen();
-  if (WaitForKey() == KeyWait::kEscape) return;
-  for (int t = 1; t <= model.timeCount; ++t) {
-    DrawContourScreen(static_cast<Integer>(t));
-    if (WaitForKey() == KeyWait::kEscape) return;
-  }
-}
-
 void Report(const Failure& failure) {
   const std::string message = failure.Message();
   std::fwrite(message.data(), 1, message.size(), stdout);
@@ -49,11 +30,6 @@ void Report(const Failure& failure) {
 }
 
 }  // namespace
-
-void RunPhases() {
-  ComputePhases();
-  ShowScreens();
-}
 
 int Run() {
   InstallBreakHandler();
