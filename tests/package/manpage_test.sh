@@ -20,7 +20,7 @@ for section in NAME SYNOPSIS DESCRIPTION DIALOGUE "DATA FILE" SCREENS KEYS "EXIT
 done
 # Every failure message and code the program can give is documented.
 for word in "Runtime error NNN at SSSS:OOOO." "BGI Error: Graphics not initialized (use InitGraph)" \
-  104 106 200 201 205 207 255 "Give the name of the data-file" "---->" \
+  104 106 200 201 205 207 215 255 "Give the name of the data-file" "---->" \
   "DRAWDOWN AROUND MULTIPLE WELLS" "-mesh.png" "-time1.png"; do
   grep -qF -- "$word" <<< "$text" || fail "the page does not mention $word"
 done
