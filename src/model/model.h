@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/field_method.h"
 #include "model/real.h"
 
 namespace drawdown {
@@ -54,16 +55,6 @@ struct Triangle {
   Integer corner2 = 0;
   Integer corner3 = 0;
 };
-
-// How the field computes each well's drawdown: the Cooper-Jacob straight
-// line of the program's first versions (with 3.14 for pi), or the exact Theis
-// solution Q / (4 pi T) W(u).
-enum class WellFunction : std::uint8_t { kCooperJacob, kTheis };
-
-// How the field corrects an unconfined aquifer's drawdown: Jacob's
-// s - v s^2 / 2 on each well's term, or its inverse (1 - sqrt(1 - 2 v s)) / v
-// once on the sum of the wells, which is the drawdown the aquifer shows.
-enum class UnconfinedCorrection : std::uint8_t { kJacob, kForward };
 
 // Where the Cooper-Jacob line strays from the Theis solution at one time,
 // over all node-well pairs, with u = r^2 S / (4 T t).

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 namespace drawdown {
 
-// Writes to `out` one line per evaluation time at which some node-well pair
-// has u > 0.05, from the store's cooperJacobRange (nothing after a Theis field).
-void WarnOutsideCooperJacobRange(std::FILE* out);
+// Writes to `out` one line, beginning with `source`, per evaluation time at
+// which some node-well pair has u > 0.05, from the store's cooperJacobRange
+// (nothing after a Theis field).
+void WarnOutsideCooperJacobRange(std::FILE* out, std::string_view source);
 
 }  // namespace drawdown
