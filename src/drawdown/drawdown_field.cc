@@ -172,7 +172,9 @@ void ComputeTime(const Coefficients& coefficients, int time) {
       wellSum = wellSum + wellTerm;
     }
     site.well = 0;
-    element = element + (forward ? ForwardCorrection(wellSum) : wellSum);
+    if (forward) wellSum = ForwardCorrection(wellSum);
+    model.wellSumTable[n][time] = wellSum;
+    element = element + wellSum;
   }
   model.cooperJacobRange[time] = tally.Range();
 }
