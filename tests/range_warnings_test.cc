@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "run_program.h"
 
@@ -37,34 +38,61 @@ Counts CountPairs(double time) {
   return counts;
 }
 
-TEST(RangeWarnings, CountTheFarPairsOfTheEarlyTimeOnly) {
-  const auto dir = MakeWorkDir("range-warnings");
-  std::ofstream(dir / "early.dat", std::ios::binary) << kData;
-  const ProgramResult result = RunProgram("early.dat\n", dir);
-  ASSERT_EQ(result.status, 0) << result.out << result.err;
-
+// The one line of the early time, beginning with `source`, matches the
+// pairs the test counts; nothing comes for the late time, inside the range.
+void ExpectEarlyWarningOnly(const std::string& err, const std::string& source) {
   const std::regex line(
-      R"(drawdown: time (\d+) \(([^)]*)\): Cooper-Jacob errs by more than 2 % at (\d+) of (\d+) )"
+      "^" + source +
+      R"(: time (\d+) \(([^)]*)\): Cooper-Jacob errs by more than 2 % at (\d+) of (\d+) )"
       R"(node-well pairs \(u > 0\.05\), and (\d+) of them have u >= 0\.5625, where the well's )"
       R"(term is zero or negative; largest u (\S+); --well-function theis gives the exact )"
-      R"(values\n)");
+      R"(values\n$)");
   std::smatch match;
-  ASSERT_TRUE(std::regex_search(result.err, match, line)) << result.err;
+  ASSERT_TRUE(std::regex_match(err, match, line)) << err;
   const Counts early = CountPairs(0.01);
   ASSERT_GT(early.notPositive, 0);
   ASSERT_LT(early.notPositive, 9);
+  ASSERT_EQ(CountPairs(10.0).above, 0);
   EXPECT_EQ(match[1], "1");
   EXPECT_EQ(match[2], "0.01");
   EXPECT_EQ(std::stoi(match[3]), early.above);
   EXPECT_EQ(match[4], "9");
   EXPECT_EQ(std::stoi(match[5]), early.notPositive);
   EXPECT_NEAR(std::stod(match[6]), early.largestU, 1e-3 * early.largestU);
+}
 
-  // Nothing for the late time, which lies inside the range.
-  ASSERT_EQ(CountPairs(10.0).above, 0);
-  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-  // Standard output holds the dialogue alone.
+std::filesystem::path WorkDirWithData(const std::string& name) {
+  const auto dir = MakeWorkDir(name);
+  std::ofstream(dir / "early.dat", std::ios::binary) << kData;
+  return dir;
+}
+
+// Standard error is no part of the dialogue's contract: the warning goes
+// there, and standard output holds the dialogue alone.
+TEST(RangeWarnings, InTheDialogueRun) {
+  const ProgramResult result = RunProgram("early.dat\n", WorkDirWithData("range-dialogue"));
+  ASSERT_EQ(result.status, 0) << result.out << result.err;
+  ExpectEarlyWarningOnly(result.err, "drawdown");
   EXPECT_EQ(result.out, "Give the name of the data-file\n----> ");
+}
+
+TEST(RangeWarnings, InARunOfFilesUnderTheFilesName) {
+  const ProgramResult result =
+      RunProgram({"--no-window", "early.dat"}, "", WorkDirWithData("range-files"));
+  ASSERT_EQ(result.status, 0) << result.out << result.err;
+  ExpectEarlyWarningOnly(result.err, "early\\.dat");
+  EXPECT_EQ(result.out, "");
+}
+
+// None with --quiet, and none for the exact well function.
+TEST(RangeWarnings, NoneQuietOrByTheis) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--no-window", "-q", "early.dat"},
+        std::vector<std::string>{"--no-window", "--well-function", "theis", "early.dat"}}) {
+    const ProgramResult result = RunProgram(arguments, "", WorkDirWithData("range-none"));
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_EQ(result.err, "") << arguments[1];
+  }
 }
 
 }  // namespace
