@@ -1,5 +1,5 @@
 // The warnings of a Cooper-Jacob run outside that line's range, through the
-// real binary in the dialogue run.
+// real binary, in the dialogue run and in a run of files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
