@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kWorkedUnconfined,
                 1.28955055703,
                 1e-11}),
-    [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RunCase>& tested) { return tested.param.name; });
 
 // With 2 m of saturated thickness (v = 0.5) the worked case's confined
 // drawdown of 1.24797704 passes half of it: the file fails with 215 at
