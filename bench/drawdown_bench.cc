@@ -11,11 +11,13 @@
 #include "gfx/canvas.h"
 #include "input/data_file.h"
 #include "largest_problem.h"
+#include "mesh/grid_check.h"
 #include "mesh/mesh_topology.h"
 #include "model/model.h"
 #include "platform/png_file.h"
 #include "run/run_phases.h"
 #include "screens/contour_screen.h"
+#include "screens/key_wait.h"
 #include "screens/mesh_screen.h"
 #include "testing/scripted_keys.h"
 

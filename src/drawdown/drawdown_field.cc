@@ -23,16 +23,12 @@ constexpr double kPi = 3.14;
 constexpr double kUPerInverseQ = 0.5625;
 constexpr double kQAtFiveHundredths = 11.25;
 
-// Failure at the current site with a reason more telling than the bare
-// arithmetic fault; built only on the failure path.
-[[noreturn]] void Fail(int code, const std::string& reason) {
-  throw Failure(code, site.location(), site.Describe() + ": " + reason);
-}
-
 // 1 / ((4 x pi) x T), grouped so.
 Real RateCoefficient(double pi) {
   const Real denominator = (Real(4.0) * Real(pi)) * model.transmissivity;
-  if (denominator == Real(0.0)) Fail(kDivisionByZero, "division by zero, the transmissivity is 0");
+  if (denominator == Real(0.0)) {
+    FailArithmetic(kDivisionByZero, "division by zero, the transmissivity is 0");
+  }
   return Real(1.0) / denominator;
 }
 
@@ -40,7 +36,7 @@ Real RateCoefficient(double pi) {
 Real TimeCoefficient(double factor) {
   const Real numerator = Real(factor) * model.transmissivity;
   if (model.storativity == Real(0.0)) {
-    Fail(kDivisionByZero, "division by zero, the storativity is 0");
+    FailArithmetic(kDivisionByZero, "division by zero, the storativity is 0");
   }
   return numerator / model.storativity;
 }
@@ -54,7 +50,7 @@ Real TimeCoefficient(double factor) {
   } else if (timeCoefficient < Real(0.0)) {
     reason += ", the transmissivity and the storativity have opposite signs";
   }
-  Fail(kInvalidOperation, reason);
+  FailArithmetic(kInvalidOperation, reason.c_str());
 }
 
 // Inline: with two callers GCC keeps it out of line, which costs the
@@ -99,7 +95,7 @@ Real CooperJacobTerm(const Coefficients& c, int time, int node, int well, RangeT
   // The product comes before the division, so its overflow is found first.
   const Real product = c.time * model.times[time];
   if (squaredDistance == Real(0.0)) {
-    Fail(kDivisionByZero, "division by zero, the node lies on the well");
+    FailArithmetic(kDivisionByZero, "division by zero, the node lies on the well");
   }
   const Real q = product / squaredDistance;
   if (!(q > Real(0.0))) {
@@ -115,14 +111,15 @@ Real TheisTerm(const Coefficients& c, int time, int node, int well) {
   const Real squaredDistance = SquaredDistance(node, well);
   const Real product = c.time * model.times[time];
   if (squaredDistance == Real(0.0)) {
-    Fail(kDivisionByZero, "the node lies on the well, where the drawdown has no finite value");
+    FailArithmetic(kDivisionByZero,
+                   "the node lies on the well, where the drawdown has no finite value");
   }
   if (!(product > Real(0.0))) {
     FailNotPositive("the well function of a u that is not positive", c.time, model.times[time]);
   }
   const Real u = squaredDistance / product;
   // W(u) grows without bound as u reaches 0, as ln q does as q overflows.
-  if (u == Real(0.0)) Fail(kOverflow, "overflow, the node is too close to the well");
+  if (u == Real(0.0)) FailArithmetic(kOverflow, "overflow, the node is too close to the well");
   return (c.rate * model.wellRate[well]) * Real(ExponentialIntegral(u.value()));
 }
 
@@ -132,7 +129,7 @@ Real TheisTerm(const Coefficients& c, int time, int node, int well) {
                 "the wells would dewater the aquifer: the confined drawdown %g exceeds half the "
                 "saturated thickness 1/factor = %g",
                 confinedDrawdown.value(), 1.0 / model.inverseThickness.value());
-  Fail(kDewatered, reason);
+  FailArithmetic(kDewatered, reason);
 }
 
 // The drawdown s_u of an unconfined aquifer whose confined drawdown is s, the

@@ -8,9 +8,11 @@ namespace drawdown {
 
 // Fills drawdownTable[n][t] and wellSumTable[n][t] for n = 1..nodeCount,
 // t = 1..timeCount, and cooperJacobRange[t] (all zero with the Theis well
-// function). Fails with 200 on a T or S of 0 or a node on a well, 207 on a
-// time of 0 or below, 205 on an overflow, and kDewatered where the forward
-// correction finds the aquifer dewatered.
+// function). Fails, naming the time, node and well at work: 200 for a
+// transmissivity or storativity of 0 (even without nodes) and for a node on
+// a well; 207 for a time that is not positive or a transmissivity and
+// storativity of opposite signs; 205 when a value overflows; kDewatered where
+// the forward correction finds the aquifer dewatered.
 void ComputeDrawdownField();
 
 }  // namespace drawdown
