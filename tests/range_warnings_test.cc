@@ -62,7 +62,7 @@ void ExpectEarlyWarningOnly(const std::string& err, const std::string& source) {
 }
 
 std::filesystem::path WorkDirWithData(const std::string& name) {
-  const auto dir = MakeWorkDir(name);
+  std::filesystem::path dir = MakeWorkDir(name);
   std::ofstream(dir / "early.dat", std::ios::binary) << kData;
   return dir;
 }
