@@ -1,7 +1,10 @@
 // Runs the built drawdown binary as a user would, for end-to-end tests.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace drawdown::testing {
@@ -15,6 +18,22 @@ struct ProgramResult {
 // Runs the program in `workDir` with `input` on standard input and no
 // display (DISPLAY and WAYLAND_DISPLAY unset, SDL_VIDEODRIVER=offscreen).
 ProgramResult RunProgram(const std::string& input, const std::filesystem::path& workDir);
+
+// How StartProgram sets up the program's process.
+struct Launch {
+  // Its standard streams; -1 is /dev/null. The caller closes its own copies.
+  int in = -1;
+  int out = -1;
+  int err = -1;
+  // Runs in the new process just before the program starts, after the
+  // streams and the environment are set (a session of its own, no display).
+  std::function<void()> prepare;
+};
+
+// Starts the program in `workDir` without waiting for it.
+pid_t StartProgram(const std::filesystem::path& workDir, const Launch& launch);
+// Waits for the program to end: its exit status, or 128 + signal number.
+int WaitForProgram(pid_t pid);
 
 // A fresh empty folder under the test's temporary directory.
 std::filesystem::path MakeWorkDir(const std::string& name);

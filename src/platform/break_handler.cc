@@ -6,7 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/png_file.h"
+#include "platform/atomic_file.h"
 #include "platform/terminal_keys.h"
 
 namespace drawdown {
@@ -27,7 +27,7 @@ int EchoTerminal(int keyTerminal) {
 // Only async-signal-safe calls in here.
 void OnBreak(int) {
   const int keyTerminal = RestoreTerminalInSignal();
-  DiscardScreenFileInSignal();
+  DiscardAtomicFilesInSignal();
   const int fd = EchoTerminal(keyTerminal);
   if (fd >= 0) {
     // The terminal echoed "^C" itself unless our key mode had echo off.

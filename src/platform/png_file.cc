@@ -1,13 +1,11 @@
 #include "platform/png_file.h"
 
 #include <png.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <bit>
 #include <cerrno>
 #include <csetjmp>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,20 +13,6 @@
 
 namespace drawdown {
 namespace {
-
-// The temporary file being written, for the Ctrl-C handler.
-char signalTemporary[4096] = {};
-volatile sig_atomic_t signalTemporarySet = 0;
-
-void RememberForSignal(const std::filesystem::path& path) {
-  signalTemporarySet = 0;
-  const std::string& text = path.native();
-  if (text.size() >= sizeof signalTemporary) return;
-  std::memcpy(signalTemporary, text.c_str(), text.size() + 1);
-  signalTemporarySet = 1;
-}
-
-void ForgetForSignal() { signalTemporarySet = 0; }
 
 // Eight pixels to a byte, leftmost in the high bit.
 std::vector<png_byte> PackRows(const Raster& raster) {
@@ -57,8 +41,18 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// libpng hands the encoded bytes over in pieces; a failed write ends the
+// encoding with the system's reason.
+void WriteToFile(png_structp png, png_bytep data, png_size_t size) {
+  auto* file = static_cast<AtomicFile*>(png_get_io_ptr(png));
+  const int error = file->Write({reinterpret_cast<const char*>(data), size});
+  if (error != 0) png_error(png, std::strerror(error));
+}
+
+void FlushNothing(png_structp) {}
+
 // Only plain data lives between setjmp and a longjmp out of libpng.
-bool WriteRows(std::FILE* file, png_bytep* rows, std::string& reason) {
+bool WriteRows(AtomicFile& file, png_bytep* rows, std::string& reason) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, OnPngError, OnPngWarning);
   if (png == nullptr) {
@@ -71,7 +65,7 @@ bool WriteRows(std::FILE* file, png_bytep* rows, std::string& reason) {
     if (reason.empty()) reason = "out of memory";
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &file, WriteToFile, FlushNothing);
   png_set_compression_level(png, Z_BEST_SPEED);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_IHDR(png, info, Raster::kWidth, Raster::kHeight, 1, PNG_COLOR_TYPE_GRAY,
@@ -95,20 +89,11 @@ std::string ScreenFileName(std::string_view stem, int screen) {
   return std::string(stem) + suffix + ".png";
 }
 
-bool WritePng(const Raster& raster, std::FILE* file, std::string& reason) {
+bool WritePng(const Raster& raster, AtomicFile& file, std::string& reason) {
   std::vector<png_byte> packed = PackRows(raster);
   std::vector<png_bytep> rows(Raster::kHeight);
   for (int y = 0; y < Raster::kHeight; ++y) rows[y] = &packed[static_cast<std::size_t>(y) * 80];
-  errno = 0;
-  if (!WriteRows(file, rows.data(), reason)) {
-    if (errno != 0) reason = std::strerror(errno);
-    return false;
-  }
-  if (std::fflush(file) != 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  return true;
+  return WriteRows(file, rows.data(), reason);
 }
 
 PngScreens::PngScreens(std::filesystem::path folder, std::string stem)
@@ -124,48 +109,30 @@ bool PngScreens::Open(std::string& detail) {
   Discard();
   finalPath_ = folder_ / ScreenFileName(stem_, next_++);
   fileName_ = finalPath_.string();
-  temporaryPath_ = finalPath_;
-  temporaryPath_ += ".tmp";
-  file_ = std::fopen(temporaryPath_.c_str(), "wb");
-  if (file_ == nullptr) {
-    detail = Detail(std::strerror(errno));
+  if (const int error = file_.Open(finalPath_); error != 0) {
+    detail = Detail(std::strerror(error));
     return false;
   }
-  RememberForSignal(temporaryPath_);
   return true;
 }
 
 bool PngScreens::Save(const Raster& raster, std::string& detail) {
-  if (file_ == nullptr) return true;
+  if (!file_.isOpen()) return true;
   std::string reason;
   bool written = WritePng(raster, file_, reason);
-  if (std::fclose(file_) != 0 && written) {
-    written = false;
-    reason = std::strerror(errno);
-  }
-  file_ = nullptr;
-  if (written && std::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
-    written = false;
-    reason = std::strerror(errno);
+  if (written) {
+    if (const int error = file_.Commit(); error != 0) {
+      written = false;
+      reason = std::strerror(error);
+    }
   }
   if (!written) {
-    std::remove(temporaryPath_.c_str());
+    file_.Discard();
     detail = Detail(reason);
   }
-  ForgetForSignal();
   return written;
 }
 
-void PngScreens::Discard() {
-  if (file_ == nullptr) return;
-  ForgetForSignal();
-  std::fclose(file_);
-  file_ = nullptr;
-  std::remove(temporaryPath_.c_str());
-}
-
-void DiscardScreenFileInSignal() {
-  if (signalTemporarySet != 0) unlink(signalTemporary);
-}
+void PngScreens::Discard() { file_.Discard(); }
 
 }  // namespace drawdown

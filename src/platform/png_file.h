@@ -1,14 +1,14 @@
 // Screens saved as PNG files when there is no display: one two-colour
-// 640 x 480 file per screen, written under a temporary name and renamed into
-// place once complete.
+// 640 x 480 file per screen, written under a unique temporary name and
+// renamed into place once complete.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "gfx/raster.h"
+#include "platform/atomic_file.h"
 
 namespace drawdown {
 
@@ -20,9 +20,10 @@ std::string ScreenFileStem(std::string_view dataFileName);
 // "<stem>-time<n>.png".
 std::string ScreenFileName(std::string_view stem, int screen);
 
-// Writes the raster as a 1-bit greyscale PNG (drawn pixels white on black).
-// False with a reason when libpng or the file fails.
-bool WritePng(const Raster& raster, std::FILE* file, std::string& reason);
+// Writes the raster as a 1-bit greyscale PNG (drawn pixels white on black)
+// to the open file, which is not committed. False with a reason when libpng
+// or the file fails.
+bool WritePng(const Raster& raster, AtomicFile& file, std::string& reason);
 
 // The files of one run's screens, in `folder`.
 class PngScreens {
@@ -51,12 +52,7 @@ class PngScreens {
   int next_ = 0;
   std::string fileName_;
   std::filesystem::path finalPath_;
-  std::filesystem::path temporaryPath_;
-  std::FILE* file_ = nullptr;
+  AtomicFile file_;
 };
-
-// For the Ctrl-C handler (async-signal-safe): removes a temporary file that
-// is still open.
-void DiscardScreenFileInSignal();
 
 }  // namespace drawdown

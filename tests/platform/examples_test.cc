@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "golden_image.h"
 #include "run_program.h"
@@ -112,8 +113,11 @@ TEST(ScreenFailure, ClosesTheScreenAndReportsTheNode) {
   EXPECT_NE(result.out.find("Runtime error 207 at 0600:0006.\r\n"), std::string::npos)
       << result.out;
   // The half-drawn screen is closed without leaving a picture behind.
-  EXPECT_FALSE(fs::exists(dir / "far-mesh.png"));
-  EXPECT_FALSE(fs::exists(dir / "far-mesh.png.tmp"));
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    files.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(files, std::vector<std::string>{"far.dat"});
 }
 
 }  // namespace

@@ -81,11 +81,11 @@ TEST(ScreenFiles, NamesComeFromTheDataFileName) {
 TEST(ScreenFiles, WritesATwoColourPngThatReadsBackAsTheRaster) {
   const fs::path path = testing::MakeWorkDir("png-round-trip") / "round.png";
   const Raster raster = SampleRaster();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr);
+  AtomicFile file;
+  ASSERT_EQ(file.Open(path), 0);
   std::string reason;
   EXPECT_TRUE(WritePng(raster, file, reason)) << reason;
-  std::fclose(file);
+  ASSERT_EQ(file.Commit(), 0);
   ExpectFileShows(path, raster);
 
   std::ifstream in(path, std::ios::binary);
@@ -126,6 +126,12 @@ class PngPlatform : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // The folder holds one file, a hidden temporary one named after `picture`.
+  void ExpectOnlyTemporaryFileOf(const std::string& picture) const {
+    const std::vector<std::string> names = Files();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("." + picture + ".", 0), 0u) << names[0];
+  }
 
   fs::path folder_;
   int keyInput_ = -1;
@@ -139,8 +145,8 @@ TEST_F(PngPlatform, SavesEachScreenCompleteBeforeTheKeyWait) {
   EXPECT_EQ(platform.GetMaxX(), 639);
   EXPECT_EQ(platform.GetMaxY(), 479);
   DrawSample(platform);
-  // While drawing only the temporary file exists.
-  EXPECT_EQ(Files(), (std::vector<std::string>{"wells-mesh.png.tmp"}));
+  // While drawing only the temporary file exists, hidden beside the picture.
+  ExpectOnlyTemporaryFileOf("wells-mesh.png");
 
   Type("x");
   while (!platform.KeyPressed()) {
@@ -222,7 +228,7 @@ TEST_F(PngPlatform, NoTemporaryFileOutlivesThePlatform) {
     Platform platform("case.dat", Options(folder_));
     platform.InitGraph();
     DrawSample(platform);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"case-mesh.png.tmp"}));
+    ExpectOnlyTemporaryFileOf("case-mesh.png");
   }
   EXPECT_TRUE(Files().empty());
 }
