@@ -16,9 +16,11 @@ constexpr int kSequenceWaitMs = 50;
 // How long KeyPressed waits, so the caller's polling loop stays quiet.
 constexpr int kKeyPressedWaitMs = 15;
 
-// The terminal in key mode, for the Ctrl-C handler.
+// The terminal in key mode, for the signal handlers: its modes before and
+// in key mode.
 volatile sig_atomic_t signalFd = -1;
 termios signalSaved{};
+termios signalKeyMode{};
 
 DecodedKey Scan(int consumed, char scan) { return DecodedKey{consumed, 2, {0, scan}}; }
 DecodedKey Plain(char key) { return DecodedKey{1, 1, {key, 0}}; }
@@ -157,6 +159,7 @@ void TerminalKeys::EnterKeyMode() {
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
   signalSaved = saved_;
+  signalKeyMode = mode;
   signalFd = fd_;
   keyMode_ = tcsetattr(fd_, TCSANOW, &mode) == 0;
   if (!keyMode_) signalFd = -1;
@@ -235,6 +238,11 @@ int RestoreTerminalInSignal() {
   const int fd = signalFd;
   if (fd >= 0) tcsetattr(fd, TCSANOW, &signalSaved);
   return fd;
+}
+
+void ReenterKeyModeInSignal() {
+  const int fd = signalFd;
+  if (fd >= 0) tcsetattr(fd, TCSANOW, &signalKeyMode);
 }
 
 }  // namespace drawdown

@@ -58,8 +58,12 @@ class TerminalKeys {
   KeyQueue keys_;
 };
 
-// For the Ctrl-C handler (async-signal-safe): puts a terminal that is in
-// key mode back as it was and gives its descriptor (-1 when none is).
+// For the signal handlers (async-signal-safe): puts a terminal that is in
+// key mode back as it was and gives its descriptor (-1 when none is); the
+// program still counts it as in key mode.
 int RestoreTerminalInSignal();
+// For the signal handlers (async-signal-safe): puts a terminal that is
+// counted as in key mode into key mode again, after the program was stopped.
+void ReenterKeyModeInSignal();
 
 }  // namespace drawdown

@@ -2,6 +2,7 @@
 // the names a run might use, and many runs of one stem side by side.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,6 +108,67 @@ TEST(HostileFolder, AHundredRunsInOneFolderAllSaveWholePictures) {
     EXPECT_TRUE(whole) << picture;
   }
   EXPECT_EQ(MatchGolden(dir / "onewell-time3.png", "wells-time3"), "");
+}
+
+constexpr char kPrompt[] = "Give the name of the data-file\n----> ";
+
+// A file-size limit below a picture's size: the picture cannot be saved, and
+// the run says so as for any other write that fails.
+TEST(HostileOutputs, AFileSizeLimitFailsThePictureWithTheGraphicsMessage) {
+  const fs::path dir = MakeWorkDir("size-limit");
+  const fs::path side = MakeWorkDir("size-limit-side");
+  fs::copy_file(SourceDir() / "examples" / "onewell.dat", dir / "onewell.dat");
+  std::ofstream(side / "answer") << "onewell.dat\n";
+  Launch launch;
+  launch.in = open((side / "answer").c_str(), O_RDONLY | O_CLOEXEC);
+  launch.out = open((side / "out").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  launch.err = open((side / "err").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  launch.prepare = [] {
+    const rlimit limit{1000, 1000};  // bytes; a picture of this example takes about 5000
+    setrlimit(RLIMIT_FSIZE, &limit);
+  };
+  const int status = WaitForProgram(StartProgram(dir, launch));
+  for (const int fd : {launch.in, launch.out, launch.err}) close(fd);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(Slurp(side / "out"),
+            std::string(kPrompt) + "BGI Error: Graphics not initialized (use InitGraph)\r\n");
+  EXPECT_EQ(Slurp(side / "err"),
+            "drawdown: cannot save screen to \"onewell-mesh.png\": File too large\n");
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"onewell.dat"});
+}
+
+// Standard output or error a pipe that nobody reads: the messages are lost,
+// the run's outcome is not.
+TEST(HostileOutputs, AClosedPipeChangesNeitherTheStatusNorThePictures) {
+  const struct {
+    const char* name;
+    const char* answer;
+    bool closedOut;
+    int status;
+    std::size_t files;  // in the folder afterwards, the data file's included
+  } cases[] = {
+      {"run-out", "onewell.dat\n", true, 0, 4},
+      {"run-err", "onewell.dat\n", false, 0, 4},
+      {"fail-out", "nosuch.dat\n", true, 104, 1},
+      {"fail-err", "nosuch.dat\n", false, 104, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = MakeWorkDir(std::string("closed-") + c.name);
+    const fs::path side = MakeWorkDir(std::string("closed-side-") + c.name);
+    fs::copy_file(SourceDir() / "examples" / "onewell.dat", dir / "onewell.dat");
+    std::ofstream(side / "answer") << c.answer;
+    int unread[2];
+    ASSERT_EQ(pipe2(unread, O_CLOEXEC), 0);
+    close(unread[0]);
+    Launch launch;
+    launch.in = open((side / "answer").c_str(), O_RDONLY | O_CLOEXEC);
+    (c.closedOut ? launch.out : launch.err) = unread[1];
+    EXPECT_EQ(WaitForProgram(StartProgram(dir, launch)), c.status);
+    close(launch.in);
+    close(unread[1]);
+    EXPECT_EQ(Names(dir).size(), c.files);
+  }
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "model/failure.h"
+#include "platform/break_handler.h"
 #include "platform/platform.h"
 #include "platform/png_file.h"
 #include "run_program.h"
@@ -215,6 +219,28 @@ TEST_F(PngPlatform, DataFromStandardInputWithoutATerminalEndsEveryWaitWithEnter)
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(Files(), (std::vector<std::string>{"stdin-mesh.png"}));
+}
+
+TEST_F(PngPlatform, AnEndingSignalWhileAPictureIsDrawnLeavesNoFile) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      InstallBreakHandler();
+      Platform platform("case.dat", Options(folder_));
+      platform.InitGraph();
+      DrawSample(platform);
+      raise(signal);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_TRUE(Files().empty());
+  }
 }
 
 TEST_F(PngPlatform, DrawingBeforeInitGraphFails) {
