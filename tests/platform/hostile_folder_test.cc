@@ -124,7 +124,7 @@ TEST(HostileOutputs, AFileSizeLimitFailsThePictureWithTheGraphicsMessage) {
   launch.out = open((side / "out").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   launch.err = open((side / "err").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   launch.prepare = [] {
-    const rlimit limit{1000, 1000};  // bytes; a picture of this example takes about 5000
+    const rlimit limit{1000, 1000};  // bytes; the mesh picture of this example takes about 1400
     setrlimit(RLIMIT_FSIZE, &limit);
   };
   const int status = WaitForProgram(StartProgram(dir, launch));
