@@ -18,8 +18,10 @@ struct DecodedKey {
 
 // Decodes one key from `bytes` (not empty): a plain byte is its own key;
 // ESC [ ... and ESC O ... sequences of cursor, editing and function keys
-// become 0 + scan code. While `complete` is false, a prefix of a sequence
-// asks for more bytes; once it is true, a lone ESC is the Escape key.
+// and ESC with a letter, digit, - or = (Alt with that key) become 0 + scan
+// code; a UTF-8 character of several bytes is one key, '?'. While
+// `complete` is false, a prefix of a sequence or character asks for more
+// bytes; once it is true, a lone ESC is the Escape key.
 DecodedKey DecodeTerminalKey(std::string_view bytes, bool complete);
 
 // The keyboard when there is no window. From a terminal in a mode without

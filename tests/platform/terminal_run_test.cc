@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -219,6 +220,40 @@ TEST(TerminalSignals, CtrlZGivesTheTerminalBackAndContinuingReturnsToTheKeyWait)
   run.Type("\x1b");
   EXPECT_EQ(run.NextReport(), "exited 0");
   ExpectModesAsBefore(run);
+}
+
+std::vector<std::string> Pictures(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What one key typed at the mesh screen counts as: a key that reads as 0 and
+// a scan code leaves two screens, a key with a character one.
+TEST(TerminalKeysOfTheRun, AltWithALetterIsTwoCodesAndACharacterOfSeveralBytesIsOne) {
+  const struct {
+    const char* name;
+    std::string typed;
+    std::vector<std::string> pictures;  // saved until the screen at which Escape ends the run
+  } cases[] = {
+      {"alt-x", "\x1bx", {"onewell-mesh.png", "onewell-time1.png", "onewell-time2.png"}},
+      {"e-acute", "\xc3\xa9", {"onewell-mesh.png", "onewell-time1.png"}},
+      {"euro", "\xe2\x82\xac", {"onewell-mesh.png", "onewell-time1.png"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = WorkDirWithOneWell(std::string("keys-") + c.name);
+    TerminalRun run(dir);
+    StartOneWell(run);
+    run.Type(c.typed);
+    ASSERT_TRUE(run.WaitForShown("saved " + c.pictures.back())) << run.shown();
+    run.Type("\x1b");
+    EXPECT_EQ(run.NextReport(), "exited 0");
+    EXPECT_EQ(Pictures(dir), c.pictures);
+  }
 }
 
 }  // namespace
