@@ -58,7 +58,68 @@ TEST(Dialogue, ReadErrorGivesTheSystemErrorNumber) {
   const ProgramResult result = RunProgram("data\n", dir);
   EXPECT_EQ(result.status, 21);  // EISDIR
   EXPECT_EQ(result.out, std::string(kPrompt) + "Runtime error 021 at 0001:0001.\r\n");
-  EXPECT_EQ(result.err, "drawdown: data file line 1, column 1: reading failed: Is a directory\n");
+  EXPECT_EQ(result.err,
+            "drawdown: data file line 1, column 1: reading \"data\" failed: Is a directory\n");
+}
+
+// A key pressed while typing the name (an arrow: ESC [ A) must not reach
+// the terminal again through the message that names the file.
+TEST(Dialogue, TheNameInAMessageShowsItsControlBytesEscaped) {
+  const std::pair<std::string, std::string> names[] = {
+      {"a\x1b[Ab.dat", "\"a\\x1B[Ab.dat\""},
+      {"tab\there\x7f.dat", "\"tab\\x09here\\x7F.dat\""},
+      {"say \"x\".dat", "\"say \\x22x\\x22.dat\""},
+      {"\xc3\xa9t\xc3\xa9.dat", "\"\xc3\xa9t\xc3\xa9.dat\""},  // printable UTF-8 stays
+      {"\xc2\x9b"
+       "2J\xff.dat",
+       "\"\\xC2\\x9B"
+       "2J\\xFF.dat\""},  // C1 CSI, a stray byte
+  };
+  for (const auto& [typed, shown] : names) {
+    SCOPED_TRACE(shown);
+    const auto dir = MakeWorkDir("escaped");
+    const ProgramResult result = RunProgram(typed + "\n", dir);
+    EXPECT_EQ(result.status, 104);
+    EXPECT_EQ(result.err,
+              "drawdown: data file " + shown + " could not be opened: No such file or directory\n");
+  }
+}
+
+// A byte-order mark before the first byte, as editors on other systems write
+// it, is no part of the data; anywhere else it is what it always was.
+TEST(Dialogue, AByteOrderMarkAtTheStartIsPassedOver) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string good = kHead +
+                           "10 100\r\n9 2 3\r\n1\r\n3 3\r\n50 50\r\n4\r\n1 7 9 3\r\n"
+                           "1 level\r\n0.1\r\nTitle\r\n";
+  const struct {
+    const char* name;  // empty: the data come from standard input
+    std::string data;
+    int status;
+    std::string out;  // after the prompt
+    std::string err;
+  } cases[] = {
+      {"bom.dat", mark + good, 0, "", ""},
+      {"", mark + good, 0, "", ""},
+      {"word.dat", mark + "x\r\n", 106, "Runtime error 106 at 0001:0001.\r\n",
+       "drawdown: data file line 1, column 1: \"x\" is not an integer\n"},
+      {"late.dat", "\r\n" + mark + good, 106, "Runtime error 106 at 0002:0001.\r\n",
+       "drawdown: data file line 2, column 1: \"\\xEF\\xBB\\xBF0\" is not an integer\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(*c.name != '\0' ? c.name : "standard input");
+    const auto dir = MakeWorkDir("bom");
+    std::string input = std::string(c.name) + "\n";
+    if (*c.name != '\0') {
+      WriteFile(dir / c.name, c.data);
+    } else {
+      input += c.data;
+    }
+    const ProgramResult result = RunProgram(input, dir);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, kPrompt + c.out);
+    EXPECT_EQ(result.err, c.err);
+  }
 }
 
 TEST(Dialogue, EmptyNameReadsStandardInput) {

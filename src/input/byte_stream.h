@@ -1,6 +1,6 @@
 // The data file as a stream of bytes, with the line and column of the next
 // byte. Byte 26 ends the stream like the end of the file: nothing behind it
-// is ever read.
+// is ever read. A UTF-8 byte-order mark at the very start is passed over.
 #pragma once
 
 #include <cstddef>
@@ -39,11 +39,16 @@ class ByteStream {
   void Advance();
 
  private:
+  // Reads what is there into `into`, at most `room` bytes; 0 at the end or
+  // after a read error.
+  std::size_t ReadSome(unsigned char* into, std::size_t room);
   bool Refill();
+  void PassOverByteOrderMark();
 
   static constexpr std::size_t kChunk = 4096;
 
   bool open_ = false;
+  bool atStart_ = true;
   bool ended_ = false;
   bool ownsFd_ = false;
   bool afterCr_ = false;  // a LF right after a CR belongs to the same line end

@@ -9,6 +9,7 @@
 #include "gfx/canvas.h"
 #include "gfx/raster.h"
 #include "model/failure.h"
+#include "model/quoted.h"
 #include "platform/png_file.h"
 #include "platform/sdl_window.h"
 #include "platform/terminal_keys.h"
@@ -83,7 +84,7 @@ void Platform::Impl::ShowPicture() {
   }
   if (isatty(STDERR_FILENO) == 1) {
     std::fprintf(stderr, "drawdown: saved %s - a key goes on, Escape ends\n",
-                 png.fileName().c_str());
+                 Escaped(png.fileName()).c_str());
   }
 }
 

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "model/quoted.h"
+
 namespace drawdown {
 namespace {
 
@@ -102,7 +104,7 @@ PngScreens::PngScreens(std::filesystem::path folder, std::string stem)
 PngScreens::~PngScreens() { Discard(); }
 
 std::string PngScreens::Detail(const std::string& reason) const {
-  return "cannot save screen to \"" + fileName_ + "\": " + reason;
+  return "cannot save screen to " + Quoted(fileName_) + ": " + reason;
 }
 
 bool PngScreens::Open(std::string& detail) {
