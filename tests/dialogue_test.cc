@@ -1,7 +1,11 @@
 // The dialogue and the data file through the real binary.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "run_program.h"
@@ -130,6 +134,70 @@ TEST(Dialogue, EmptyNameReadsStandardInput) {
   EXPECT_EQ(result.status, 106);
   EXPECT_EQ(result.out, std::string(kPrompt) + "Runtime error 106 at 000A:0004.\r\n");
   EXPECT_EQ(result.err, "drawdown: data file line 10, column 4: \".5\" is not a number\n");
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string OneWellWithTitle(const std::string& titleLine) {
+  std::string data = ReadFile(SourceDir() / "examples" / "onewell.dat");
+  const std::size_t title = data.rfind('\n', data.size() - 2) + 1;
+  return data.substr(0, title) + titleLine;
+}
+
+int ScreensSaved(const std::filesystem::path& dir) {
+  int screens = 0;
+  for (const char* name : {"stdin-mesh.png", "stdin-time1.png", "stdin-time2.png"}) {
+    screens += std::filesystem::exists(dir / name) ? 1 : 0;
+  }
+  return screens;
+}
+
+// With the data on standard input, the bytes after the data's title line
+// are keys; its line end and the byte 26 that may end the data are not.
+TEST(Dialogue, KeysAfterTheDataOnStandardInputCount) {
+  const std::string longTitle(100, 't');
+  const struct {
+    const char* name;
+    std::string data;  // the title's line onwards
+    int screens;
+  } cases[] = {
+      {"no keys", "One well\n", 3},
+      {"Escape", "One well\n\x1b", 1},
+      {"a key, Escape", "One well\n \x1b", 2},
+      {"CR LF", "One well\r\n\x1b", 1},
+      {"CR", "One well\r\x1b", 1},
+      {"byte 26", "One well\x1a\x1b", 1},
+      {"long title", longTitle + "\r\n\x1b", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto dir = MakeWorkDir("keys-after-data");
+    const ProgramResult result = RunProgram("\n" + OneWellWithTitle(c.data), dir);
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_EQ(ScreensSaved(dir), c.screens);
+  }
+}
+
+// Counted by strace: a long stream of data takes few reads, not one a byte.
+TEST(Dialogue, DataOnStandardInputAreReadInBlocks) {
+  const auto dir = MakeWorkDir("blocks");
+  const auto side = MakeWorkDir("blocks-side");
+  constexpr std::size_t kBlankLines = 200000;  // before the first number
+  WriteFile(side / "input", "\n" + std::string(kBlankLines, '\n') + OneWellWithTitle("T\n\x1b"));
+  Launch launch;
+  launch.in = open((side / "input").c_str(), O_RDONLY | O_CLOEXEC);
+  launch.runUnder = {"strace", "-o", (side / "trace").string(), "-e", "trace=read"};
+  EXPECT_EQ(WaitForProgram(StartProgram(dir, launch)), 0);
+  close(launch.in);
+  std::ifstream trace(side / "trace");
+  int reads = 0;
+  for (std::string line; std::getline(trace, line);) reads += line.rfind("read(0,", 0) == 0 ? 1 : 0;
+  EXPECT_GT(reads, 0);
+  EXPECT_LT(reads, 200);
+  EXPECT_EQ(ScreensSaved(dir), 1);  // the Escape behind the data still counts
 }
 
 TEST(Dialogue, NameIsTheFirstTwentyCharacters) {

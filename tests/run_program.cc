@@ -62,7 +62,16 @@ pid_t StartProgram(const std::filesystem::path& workDir, const Launch& launch) {
   unsetenv("WAYLAND_DISPLAY");
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (launch.prepare) launch.prepare();
-  execl(DRAWDOWN_BINARY, "drawdown", static_cast<char*>(nullptr));
+  if (launch.runUnder.empty()) {
+    execl(DRAWDOWN_BINARY, "drawdown", static_cast<char*>(nullptr));
+  } else {
+    std::vector<std::string> words = launch.runUnder;
+    words.emplace_back(DRAWDOWN_BINARY);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+  }
   _exit(127);
 }
 

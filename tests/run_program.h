@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace drawdown::testing {
 
@@ -28,6 +29,9 @@ struct Launch {
   // Runs in the new process just before the program starts, after the
   // streams and the environment are set (a session of its own, no display).
   std::function<void()> prepare;
+  // A program and its arguments that runs the program (as strace does), in
+  // front of the program's path; empty: the program runs itself.
+  std::vector<std::string> runUnder;
 };
 
 // Starts the program in `workDir` without waiting for it.

@@ -20,6 +20,7 @@ void ByteStream::OpenFile(const char* name) {
   *this = ByteStream{};
   if (name[0] == '\0') {
     fd_ = STDIN_FILENO;
+    standardInput_ = true;
   } else {
     fd_ = open(name, O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
@@ -39,6 +40,12 @@ void ByteStream::OpenBytes(const char* bytes, std::size_t size) {
   open_ = true;
 }
 
+std::string_view ByteStream::UnreadInput() const {
+  if (!standardInput_ || next_ == nullptr) return {};
+  const unsigned char* first = atEndByte_ ? next_ + 1 : next_;
+  return {reinterpret_cast<const char*>(first), static_cast<std::size_t>(end_ - first)};
+}
+
 void ByteStream::Close() {
   if (ownsFd_) close(fd_);
   ownsFd_ = false;
@@ -48,11 +55,8 @@ void ByteStream::Close() {
 
 std::size_t ByteStream::ReadSome(unsigned char* into, std::size_t room) {
   if (fd_ < 0 || readError_ != 0) return 0;
-  // Standard input is read one byte at a time: what follows the data there
-  // (the keys that leave the screens) must stay unread.
-  const std::size_t chunk = fd_ == STDIN_FILENO ? 1 : room;
   for (;;) {
-    const ssize_t got = read(fd_, into, chunk);
+    const ssize_t got = read(fd_, into, room);
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) {
       readError_ = errno;
@@ -95,6 +99,7 @@ int ByteStream::Peek() {
   }
   if (*next_ == kEndOfFileByte) {
     ended_ = true;
+    atEndByte_ = true;
     return kEnd;
   }
   return *next_;

@@ -140,6 +140,11 @@ void TextInput::Test() {
   FailInDataFile(code, where_, what_);
 }
 
+void TextInput::Finish() {
+  if (name_[0] == '\0') SkipLine();
+  stream_.Close();
+}
+
 void TextInput::RecordNotOpened() {
   if (code_ != 0) return;
   code_ = kFileNotOpened;

@@ -1,21 +1,28 @@
 // The surface and keyboard of the machine the program runs on: a real window
-// when a display can be opened, else one PNG file per screen; keys from the
-// window, the terminal or standard input.
+// when a display can be opened, else one PNG file per screen. Keys piped to
+// standard input come first, then those of the window, or without one of the
+// terminal; with neither, every key wait after the piped keys gives Enter.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "gfx/surface.h"
 
 namespace drawdown {
 
-// Choices the program never makes (it picks by itself), for tests.
+// Choices the program never makes (it picks by itself), for tests; and what
+// the run knows of standard input.
 struct PlatformOptions {
   bool windowAllowed = true;     // false: never try a display
   std::filesystem::path folder;  // where the PNG files go; empty: the working folder
   int keyInput = -1;             // a descriptor to read keys from; -1: pick by itself
+  // Asked at the first key wait: bytes of standard input read ahead of the
+  // keys by someone else (the data reader), which are the first keys.
+  std::function<std::string()> keysAhead;
 };
 
 class Platform final : public Surface, public Keyboard {

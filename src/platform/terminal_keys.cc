@@ -214,16 +214,35 @@ void TerminalKeys::EnterKeyMode() {
   if (!keyMode_) signalFd = -1;
 }
 
+void TerminalKeys::PutAhead(std::string_view bytes) { ahead_.append(bytes); }
+
+void TerminalKeys::TakeAhead() {
+  if (keys_.Empty() && aheadTaken_ < ahead_.size()) keys_.Push(ahead_[aheadTaken_++]);
+}
+
 bool TerminalKeys::KeyPressed() {
   EnterKeyMode();
+  TakeAhead();
   if (keys_.Empty() && !ended_) Fill(kKeyPressedWaitMs);
   return !keys_.Empty() || ended_;
 }
 
 char TerminalKeys::ReadKey() {
   EnterKeyMode();
+  TakeAhead();
   while (keys_.Empty() && !ended_) Fill(-1);
-  return keys_.Empty() ? kEnterKey : keys_.Pop();
+  if (keys_.Empty()) return kEnterKey;
+  const char key = keys_.Pop();
+  // A 0 from the terminal's decoding always has its scan code behind it.
+  halfRead_ = terminal_ && key == 0 && !keys_.Empty();
+  return key;
+}
+
+bool TerminalKeys::KeyReady() {
+  EnterKeyMode();
+  TakeAhead();
+  if (keys_.Empty() && !ended_) Fill(0);
+  return !keys_.Empty();
 }
 
 bool TerminalKeys::WaitReadable(int timeoutMs) {

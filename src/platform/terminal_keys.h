@@ -3,6 +3,7 @@
 
 #include <termios.h>
 
+#include <string>
 #include <string_view>
 
 #include "gfx/keys.h"
@@ -36,12 +37,21 @@ class TerminalKeys {
   TerminalKeys(const TerminalKeys&) = delete;
   TerminalKeys& operator=(const TerminalKeys&) = delete;
 
+  // Keys read from the input by someone else before: they come first, one
+  // byte a key.
+  void PutAhead(std::string_view bytes);
   // Waits a few milliseconds for input when none is there.
   bool KeyPressed();
   char ReadKey();
+  // Whether a key can be read without waiting; false at the end of input,
+  // where KeyPressed gives Enter.
+  bool KeyReady();
+  // Whether the second half of a key (its scan code) is still to be read.
+  bool HalfRead() const { return halfRead_; }
 
  private:
   void EnterKeyMode();
+  void TakeAhead();
   // Reads what arrives within `timeoutMs` (-1: until something does).
   void Fill(int timeoutMs);
   void ReadByte();
@@ -58,6 +68,9 @@ class TerminalKeys {
   char pending_[32] = {};
   int pendingCount_ = 0;
   KeyQueue keys_;
+  std::string ahead_;
+  std::size_t aheadTaken_ = 0;
+  bool halfRead_ = false;
 };
 
 // For the signal handlers (async-signal-safe): puts a terminal that is in

@@ -1,6 +1,7 @@
 #include "run/run.h"
 
 #include <cstdio>
+#include <string>
 
 #include "gfx/surface.h"
 #include "input/data_file.h"
@@ -35,7 +36,9 @@ int Run() {
   AskForDataFileName();
   OpenDataFile(model.dataFileName.view());
   ClearConsole();
-  Platform platform(model.dataFileName.view());
+  PlatformOptions options;
+  options.keysAhead = [] { return std::string(StandardInputAfterData()); };
+  Platform platform(model.dataFileName.view(), options);
   UseSurface(platform);
   UseKeyboard(platform);
   try {
