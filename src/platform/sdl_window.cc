@@ -1,12 +1,18 @@
 #include "platform/sdl_window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
-#include <cstring>
+#include <string>
+
+#include "model/failure.h"
+#include "platform/atomic_file.h"
+#include "platform/terminal_keys.h"
 
 namespace drawdown {
 namespace {
@@ -14,10 +20,16 @@ namespace {
 constexpr std::uint32_t kBackground = 0xff000000;
 constexpr std::uint32_t kDrawing = 0xffffffff;
 
+// Only SDL's drivers that put a window or the whole picture on a screen count
+// as a display; the others (offscreen, dummy, evdev: input only) would leave
+// the user waiting before a picture nobody can see.
 bool RealDisplay() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
-         std::strcmp(driver, "dummy") != 0;
+  if (driver == nullptr) return false;
+  for (const char* shown : {"x11", "wayland", "kmsdrm", "rpi", "vivante", "directfb"}) {
+    if (strcasecmp(driver, shown) == 0) return true;
+  }
+  return false;
 }
 
 // The largest whole-number scale at which the picture fits the display.
@@ -92,6 +104,39 @@ bool InitVideoQuietly() {
   return ok;
 }
 
+void WriteAll(int fd, const std::string& text) {
+  const ssize_t ignored = write(fd, text.data(), text.size());
+  static_cast<void>(ignored);
+}
+
+// Xlib calls this when the connection to the X server breaks: the server
+// ended, or another client killed ours (xkill). The window is gone, so the
+// run ends as any run whose graphics surface fails; Xlib would otherwise
+// print its own text and exit, and it must not be returned to.
+int OnDisplayLost(void*) {
+  RestoreTerminalInSignal();
+  DiscardAtomicFilesInSignal();
+  const Failure lost(kGraphicsNotInitialized, {},
+                     "the window was lost: the connection to the display broke");
+  WriteAll(STDOUT_FILENO, lost.Message());
+  WriteAll(STDERR_FILENO, "drawdown: " + lost.detail() + "\n");
+  _exit(lost.code());
+}
+
+// The X library is SDL's; it is asked for, never loaded here.
+void CatchLostDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || strcasecmp(driver, "x11") != 0) return;
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (x11 == nullptr) return;
+  using IoErrorHandler = int (*)(void*);
+  using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+  if (void* set = dlsym(x11, "XSetIOErrorHandler"); set != nullptr) {
+    reinterpret_cast<SetIoErrorHandler>(set)(OnDisplayLost);
+  }
+  dlclose(x11);  // SDL keeps the library loaded
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title) {
@@ -101,6 +146,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title) {
   if (!InitVideoQuietly()) return nullptr;
   std::unique_ptr<SdlWindow> window(new SdlWindow);  // from here its destructor quits SDL
   if (!RealDisplay()) return nullptr;
+  CatchLostDisplay();
   const int scale = FittingScale();
   window->window_ =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

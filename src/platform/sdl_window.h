@@ -17,8 +17,9 @@ namespace drawdown {
 
 class SdlWindow {
  public:
-  // The window, or nullptr when no real display can be opened (SDL falling
-  // back to its offscreen or dummy driver counts as none).
+  // The window, or nullptr when no real display can be opened (a driver of
+  // SDL that shows no window, such as offscreen, dummy or evdev, counts as
+  // none).
   static std::unique_ptr<SdlWindow> Open(const std::string& title);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
