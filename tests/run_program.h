@@ -19,6 +19,9 @@ struct ProgramResult {
 // Runs the program in `workDir` with `input` on standard input and no
 // display (DISPLAY and WAYLAND_DISPLAY unset, SDL_VIDEODRIVER=offscreen).
 ProgramResult RunProgram(const std::string& input, const std::filesystem::path& workDir);
+// The same with `arguments` after the program's name.
+ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::string& input,
+                         const std::filesystem::path& workDir);
 
 // How StartProgram sets up the program's process.
 struct Launch {

@@ -86,9 +86,9 @@ void Platform::Impl::ShowPicture() {
     open = false;
     throw Failure(kGraphicsNotInitialized, {}, detail);
   }
-  if (isatty(STDERR_FILENO) == 1) {
-    std::fprintf(stderr, "drawdown: saved %s - a key goes on, Escape ends\n",
-                 Escaped(png.fileName()).c_str());
+  if (options.reportSaves && isatty(STDERR_FILENO) == 1) {
+    std::fprintf(stderr, "drawdown: saved %s%s\n", Escaped(png.fileName()).c_str(),
+                 options.waitForKeys ? " - a key goes on, Escape ends" : "");
   }
 }
 
@@ -102,6 +102,10 @@ void Platform::Impl::End() {
 void Platform::Impl::ChooseKeySources() {
   if (keySourcesChosen) return;
   keySourcesChosen = true;
+  if (!options.waitForKeys) {
+    terminal = std::make_unique<TerminalKeys>(-1, false);
+    return;
+  }
   if (options.keyInput >= 0) {
     terminal = std::make_unique<TerminalKeys>(options.keyInput, false);
     return;
