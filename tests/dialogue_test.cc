@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -190,6 +191,12 @@ TEST(Dialogue, DataOnStandardInputAreReadInBlocks) {
   Launch launch;
   launch.in = open((side / "input").c_str(), O_RDONLY | O_CLOEXEC);
   launch.runUnder = {"strace", "-o", (side / "trace").string(), "-e", "trace=read"};
+  // The sanitized build's leak check cannot run under a tracer.
+  launch.prepare = [] {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS",
+           (std::string(options != nullptr ? options : "") + ":detect_leaks=0").c_str(), 1);
+  };
   EXPECT_EQ(WaitForProgram(StartProgram(dir, launch)), 0);
   close(launch.in);
   std::ifstream trace(side / "trace");

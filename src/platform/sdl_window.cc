@@ -109,21 +109,30 @@ void WriteAll(int fd, const std::string& text) {
   static_cast<void>(ignored);
 }
 
-// Xlib calls this when the connection to the X server breaks: the server
-// ended, or another client killed ours (xkill). The window is gone, so the
-// run ends as any run whose graphics surface fails; Xlib would otherwise
-// print its own text and exit, and it must not be returned to.
-int OnDisplayLost(void*) {
+// The window is gone, so the run ends as any run whose graphics surface
+// fails, where Xlib would print its own text and exit.
+[[noreturn]] void EndForLostWindow(const char* why) {
   RestoreTerminalInSignal();
   DiscardAtomicFilesInSignal();
-  const Failure lost(kGraphicsNotInitialized, {},
-                     "the window was lost: the connection to the display broke");
+  const Failure lost(kGraphicsNotInitialized, {}, std::string("the window was lost: ") + why);
   WriteAll(STDOUT_FILENO, lost.Message());
   WriteAll(STDERR_FILENO, "drawdown: " + lost.detail() + "\n");
   _exit(lost.code());
 }
 
-// The X library is SDL's; it is asked for, never loaded here.
+// Xlib calls this when the connection to the X server breaks: the server
+// ended, or another client killed ours (xkill). It must not return.
+int OnDisplayLost(void*) { EndForLostWindow("the connection to the display broke"); }
+
+// Xlib calls this for a request the server refused; SDL's own handler would
+// end the process with Xlib's text. The one a run meets is a request for a
+// window that another client destroyed.
+int OnRequestRefused(void*, void*) {
+  EndForLostWindow("the display refused a request for it (another program may have closed it)");
+}
+
+// The X library is SDL's; it is asked for, never loaded here. SDL sets its
+// own handlers for its own probes and puts these back after them.
 void CatchLostDisplay() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || strcasecmp(driver, "x11") != 0) return;
@@ -131,8 +140,13 @@ void CatchLostDisplay() {
   if (x11 == nullptr) return;
   using IoErrorHandler = int (*)(void*);
   using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+  using ErrorHandler = int (*)(void*, void*);
+  using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
   if (void* set = dlsym(x11, "XSetIOErrorHandler"); set != nullptr) {
     reinterpret_cast<SetIoErrorHandler>(set)(OnDisplayLost);
+  }
+  if (void* set = dlsym(x11, "XSetErrorHandler"); set != nullptr) {
+    reinterpret_cast<SetErrorHandler>(set)(OnRequestRefused);
   }
   dlclose(x11);  // SDL keeps the library loaded
 }

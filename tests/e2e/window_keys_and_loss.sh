@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program with a real window on a virtual X display: piped keys are used
-# before the window's, and a window lost from outside (its connection killed
-# by another client, or the X server ended) ends the run as a failed
-# graphics surface does, with the graphics message and status 1.
+# before the window's, and a window lost from outside (destroyed or its
+# connection killed by another client, or the X server ended) ends the run as
+# a failed graphics surface does, with the graphics message and status 1.
 # Usage: bash window_keys_and_loss.sh <drawdown binary> <source dir>
 set -euo pipefail
 drawdown=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -28,6 +28,9 @@ start_display() {
   export DISPLAY=":$(cat "$work/display")"
   unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 }
+# The display libraries SDL loads and unloads again leave leaks that are not
+# the program's, so in the sanitized build the leak check is off here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 
 # Starts a run in a fresh folder with `$1` piped to it, and waits for its window.
 start_run() {
@@ -68,20 +71,26 @@ end_of_run
 [ -z "$(ls "$work/run" | grep png || true)" ] || fail "pictures saved beside a window"
 
 expect_lost() {
-  local what=$1
+  local what=$1 why=$2
   [ "$status" -eq 1 ] || fail "$what: status $status, stderr: $(cat "$work/err")"
   [ "$(cat "$work/out")" = "${prompt}BGI Error: Graphics not initialized (use InitGraph)"$'\r' ] ||
     fail "$what: standard output '$(cat "$work/out")'"
-  [ "$(cat "$work/err")" = "drawdown: the window was lost: the connection to the display broke" ] ||
+  [ "$(cat "$work/err")" = "drawdown: the window was lost: $why" ] ||
     fail "$what: standard error '$(cat "$work/err")'"
   [ "$(ls -A "$work/run")" = "onewell.dat" ] || fail "$what: left $(ls -A "$work/run")"
 }
+
+# Another client destroys the window.
+start_run $'onewell.dat\n'
+xdotool windowclose "$window"
+end_of_run
+expect_lost "window destroyed" "the display refused a request for it (another program may have closed it)"
 
 # Another client kills the window's connection, as xkill does.
 start_run $'onewell.dat\n'
 xdotool windowkill "$window"
 end_of_run
-expect_lost "window killed"
+expect_lost "window killed" "the connection to the display broke"
 
 # The X server ends.
 start_run $'onewell.dat\n'
@@ -89,5 +98,5 @@ kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
 end_of_run
-expect_lost "X server ended"
+expect_lost "X server ended" "the connection to the display broke"
 echo "window keys and loss test passed"
