@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "drawdown/drawdown_field.h"
@@ -101,12 +102,17 @@ void BM_WritePng(benchmark::State& state) {
   PrepareProblem();
   OffscreenSurface surface;
   DrawContourScreen(1);
-  std::FILE* sink = std::fopen("/dev/null", "wb");
+  // One temporary file takes every picture and goes at the end, unsaved.
+  AtomicFile sink;
+  if (sink.Open(std::filesystem::temp_directory_path() / "drawdown-bench.png") != 0) {
+    state.SkipWithError("no temporary file");
+    return;
+  }
   std::string reason;
   for (auto _ : state) {
     if (!WritePng(surface.canvas.raster(), sink, reason)) state.SkipWithError(reason.c_str());
   }
-  std::fclose(sink);
+  sink.Discard();
 }
 BENCHMARK(BM_WritePng);
 

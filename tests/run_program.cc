@@ -68,6 +68,7 @@ pid_t StartProgram(const std::filesystem::path& workDir, const Launch& launch) {
     std::vector<std::string> words = launch.runUnder;
     words.emplace_back(DRAWDOWN_BINARY);
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());

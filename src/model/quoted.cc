@@ -24,7 +24,12 @@ std::size_t PrintableUtf8Length(std::string_view bytes) {
 
 }  // namespace
 
-std::string Quoted(std::string_view bytes) { return "\"" + Escaped(bytes) + "\""; }
+std::string Quoted(std::string_view bytes) {
+  std::string text(1, '"');
+  text += Escaped(bytes);
+  text += '"';
+  return text;
+}
 
 std::string Escaped(std::string_view bytes) {
   std::string text;

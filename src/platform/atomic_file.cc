@@ -50,7 +50,11 @@ mode_t NewFileMode() {
 // Hidden, beside the target, so the rename stays within one file system.
 std::string TemporaryPattern(const std::filesystem::path& path) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  return (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  // Built in steps: GCC 12 warns falsely of overlap in "." + name + "...".
+  std::string name(1, '.');
+  name += path.filename().string();
+  name += ".XXXXXX";
+  return (folder / name).string();
 }
 
 }  // namespace

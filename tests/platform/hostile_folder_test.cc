@@ -89,6 +89,7 @@ TEST(HostileFolder, AHundredRunsInOneFolderAllSaveWholePictures) {
 
   constexpr int kRuns = 100;
   std::vector<pid_t> runs;
+  runs.reserve(kRuns);
   for (int i = 0; i < kRuns; ++i) {
     runs.push_back(StartTyping(dir, side / (i % 2 == 0 ? "one" : "other"),
                                side / ("err" + std::to_string(i))));

@@ -177,7 +177,7 @@ void ExpectModesAsBefore(const TerminalRun& run) {
 }
 
 fs::path WorkDirWithOneWell(const std::string& name) {
-  const fs::path dir = MakeWorkDir(name);
+  fs::path dir = MakeWorkDir(name);
   fs::copy_file(SourceDir() / "examples" / "onewell.dat", dir / "onewell.dat");
   return dir;
 }
