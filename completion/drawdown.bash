@@ -1,5 +1,5 @@
 # bash completion for drawdown: its options, a folder after --output-dir,
-# and file names everywhere else (data files carry no fixed extension).
+# nothing after --crs, and file names everywhere else (data files carry no fixed extension).
 
 _drawdown() {
   local cur=${COMP_WORDS[COMP_CWORD]}
@@ -20,10 +20,15 @@ _drawdown() {
     -h | --help | -V | --version)
       return 0
       ;;
+    --crs)
+      # A code such as EPSG:25832; nothing on disk to offer.
+      return 0
+      ;;
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W \
-      '-o --output-dir --no-window -q --quiet -h --help -V --version' -- "$cur")
+      '-o --output-dir --no-window -q --quiet --csv --geojson --crs -h --help -V --version' \
+      -- "$cur")
     return 0
   fi
   compopt -o filenames 2>/dev/null

@@ -101,11 +101,17 @@ struct Model {
   List<Triangle, kMaxTriangles> triangles;
   List<Integer, kMaxNodes> inLastRow, inFirstRow, inLastColumn, inFirstColumn;
 
-  // From the drawdown field: drawdownTable[node][time].
+  // From the drawdown field: drawdownTable[node][time] is the value the maps
+  // contour, the base value plus wellSumTable[node][time], the superposed
+  // drawdown of the wells alone.
   List<List<Real, kMaxTimes>, kMaxNodes> drawdownTable;
+  List<List<Real, kMaxTimes>, kMaxNodes> wellSumTable;
 };
 
 // The store of this run.
 extern Model model;
+
+// Whether n numbers one of the store's nodes, 1..nodeCount.
+inline bool IsNode(int n) { return n >= 1 && n <= model.nodeCount; }
 
 }  // namespace drawdown

@@ -22,6 +22,7 @@ struct PlatformOptions {
   int keyInput = -1;             // a descriptor to read keys from; -1: pick by itself
   bool waitForKeys = true;       // false: without a window every key wait goes on by itself
   bool reportSaves = true;       // false: no line on standard error for a saved screen
+  std::string sdlLibrary;        // the SDL2 library for the window; empty: the system's
   // Asked at the first key wait: bytes of standard input read ahead of the
   // keys by someone else (the data reader), which are the first keys.
   std::function<std::string()> keysAhead;

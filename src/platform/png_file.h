@@ -3,6 +3,7 @@
 // renamed into place once complete.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,10 +21,14 @@ std::string ScreenFileStem(std::string_view dataFileName);
 // "<stem>-time<n>.png".
 std::string ScreenFileName(std::string_view stem, int screen);
 
-// Writes the raster as a 1-bit greyscale PNG (drawn pixels white on black)
-// to the open file, which is not committed. False with a reason when libpng
-// or the file fails.
-bool WritePng(const Raster& raster, AtomicFile& file, std::string& reason);
+// The raster as a 1-bit greyscale PNG (drawn pixels white on black) at
+// zlib's fastest level, in `bytes` (what they held is replaced). False with a
+// reason when libpng fails. One encoding at a time: it reuses one memory.
+bool EncodePng(const Raster& raster, std::string& bytes, std::string& reason);
+
+// Writes the raster's PNG to `file`. False with a reason when libpng or the
+// file fails.
+bool WritePng(const Raster& raster, std::FILE* file, std::string& reason);
 
 // The files of one run's screens, in `folder`.
 class PngScreens {
@@ -53,6 +58,7 @@ class PngScreens {
   std::string fileName_;
   std::filesystem::path finalPath_;
   AtomicFile file_;
+  std::string bytes_;  // the last picture encoded, its capacity kept for the next
 };
 
 }  // namespace drawdown

@@ -8,19 +8,17 @@
 
 #include "gfx/keys.h"
 #include "gfx/raster.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "platform/sdl_library.h"
 
 namespace drawdown {
 
 class SdlWindow {
  public:
-  // The window, or nullptr when no real display can be opened (a driver of
-  // SDL that shows no window, such as offscreen, dummy or evdev, counts as
-  // none).
-  static std::unique_ptr<SdlWindow> Open(const std::string& title);
+  // The window, drawn through the loaded library `sdl`, or nullptr when no
+  // real display can be opened (a driver of SDL that shows no window, such as
+  // offscreen, dummy or evdev, counts as none). On X a window lost from
+  // outside ends the run at once with the graphics message and status 1.
+  static std::unique_ptr<SdlWindow> Open(const SdlFunctions& sdl, const std::string& title);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -32,9 +30,10 @@ class SdlWindow {
   void Pump(int timeoutMs, KeyQueue& keys);
 
  private:
-  SdlWindow() = default;
+  explicit SdlWindow(const SdlFunctions& sdl) : sdl_(sdl) {}
   void Present();
 
+  const SdlFunctions& sdl_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

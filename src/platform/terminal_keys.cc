@@ -11,7 +11,6 @@
 namespace drawdown {
 namespace {
 
-constexpr char kEsc = 27;
 // How long the rest of an escape sequence may take to arrive after its ESC.
 constexpr int kSequenceWaitMs = 50;
 // How long KeyPressed waits, so the caller's polling loop stays quiet.
@@ -167,7 +166,7 @@ DecodedKey DecodeUtf8(std::string_view bytes, bool complete) {
 
 DecodedKey DecodeTerminalKey(std::string_view bytes, bool complete) {
   if (Utf8Length(static_cast<unsigned char>(bytes[0])) != 0) return DecodeUtf8(bytes, complete);
-  if (bytes[0] != kEsc) return Plain(bytes[0] == 127 ? kBackspaceKey : bytes[0]);
+  if (bytes[0] != kEscapeKey) return Plain(bytes[0] == 127 ? kBackspaceKey : bytes[0]);
   DecodedKey key;
   if (bytes.size() >= 2 && bytes[1] == '[') {
     key = DecodeCsi(bytes);
@@ -179,10 +178,10 @@ DecodedKey DecodeTerminalKey(std::string_view bytes, bool complete) {
   } else if (bytes.size() >= 2) {
     // ESC before a control key or another ESC: each stands alone.
     if (bytes[1] > ' ' && bytes[1] < 127) return DecodeAlt(bytes[1]);
-    return Plain(kEsc);
+    return Plain(kEscapeKey);
   }
   if (key.consumed == 0 && complete && bytes.size() == 2 && bytes[1] == 'O') return DecodeAlt('O');
-  if (key.consumed == 0 && complete) return Plain(kEsc);
+  if (key.consumed == 0 && complete) return Plain(kEscapeKey);
   return key;
 }
 

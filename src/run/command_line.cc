@@ -5,6 +5,8 @@
 #include <iostream>
 #include <string>
 
+#include "export/geojson.h"
+
 namespace drawdown {
 namespace {
 
@@ -48,6 +50,25 @@ void AddDisplayOptions(CLI::App& app, RunOptions& options) {
   app.add_flag("-q,--quiet", options.quiet, "no line on standard error but a failure's");
 }
 
+// A code GDAL can name in the GeoJSON's crs member.
+const CLI::Validator kCrsCode(
+    [](const std::string& value) {
+      return CrsUrn(value).empty() ? "not of the form AUTHORITY:CODE, such as EPSG:25832" : "";
+    },
+    "", "AUTHORITY:CODE");
+
+void AddDataFileOptions(CLI::App& app, RunOptions& options) {
+  app.add_flag("--csv", options.csv, "also save the drawdown table as <stem>-field.csv");
+  CLI::Option* geojson = app.add_flag("--geojson", options.geojson,
+                                      "also save contours, wells and outline as <stem>-*.geojson");
+  app.add_option("--crs", options.crs,
+                 "the coordinate system the GeoJSON names, e.g. EPSG:25832 (nothing converted)")
+      ->type_name("CODE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+      ->check(kCrsCode)
+      ->needs(geojson);
+}
+
 void AddInformationOptions(CLI::App& app) {
   app.set_help_flag("-h,--help", "show this help and end");
   app.set_version_flag("-V,--version", std::string("drawdown ") + DRAWDOWN_VERSION,
@@ -70,6 +91,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   AddInputOptions(app, commandLine.options);
   AddOutputOptions(app, commandLine.options);
   AddDisplayOptions(app, commandLine.options);
+  AddDataFileOptions(app, commandLine.options);
   AddInformationOptions(app);
   try {
     app.parse(argc, argv);

@@ -221,7 +221,38 @@ TEST_F(PngPlatform, DataFromStandardInputWithoutATerminalEndsEveryWaitWithEnter)
   EXPECT_EQ(Files(), (std::vector<std::string>{"stdin-mesh.png"}));
 }
 
-TEST_F(PngPlatform, AnEndingSignalWhileAPictureIsDrawnLeavesNoFile) {
+// Ctrl-C the moment the picture file grows past its first bytes: the file
+// size limit stops the write there and its signal stands for the key.
+void BreakAtFileLimit(int) { raise(SIGINT); }
+
+TEST_F(PngPlatform, CtrlCWhileAPictureIsWrittenLeavesNoFile) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    InstallBreakHandler();
+    struct sigaction action {};
+    action.sa_handler = BreakAtFileLimit;
+    sigaction(SIGXFSZ, &action, nullptr);
+    const rlimit limit{64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Platform platform("case.dat", Options(folder_));
+    platform.InitGraph();
+    DrawSample(platform);
+    platform.KeyPressed();  // saves the picture: the break comes inside
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_TRUE(Files().empty()) << Files().front();
+}
+
+// SIGTERM, SIGHUP or SIGQUIT at the same moment: the run ends by the signal.
+volatile sig_atomic_t endingSignal = 0;
+void EndAtFileLimit(int) { raise(endingSignal); }
+
+TEST_F(PngPlatform, AnEndingSignalWhileAPictureIsWrittenLeavesNoFile) {
   for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal));
     const pid_t child = fork();
@@ -230,10 +261,16 @@ TEST_F(PngPlatform, AnEndingSignalWhileAPictureIsDrawnLeavesNoFile) {
       const rlimit noCore{0, 0};
       setrlimit(RLIMIT_CORE, &noCore);
       InstallBreakHandler();
+      endingSignal = signal;
+      struct sigaction action {};
+      action.sa_handler = EndAtFileLimit;
+      sigaction(SIGXFSZ, &action, nullptr);
+      const rlimit limit{64, 64};
+      setrlimit(RLIMIT_FSIZE, &limit);
       Platform platform("case.dat", Options(folder_));
       platform.InitGraph();
       DrawSample(platform);
-      raise(signal);
+      platform.KeyPressed();  // saves the picture: the signal comes inside
       _exit(0);
     }
     int status = 0;
