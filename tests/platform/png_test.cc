@@ -85,11 +85,11 @@ TEST(ScreenFiles, NamesComeFromTheDataFileName) {
 TEST(ScreenFiles, WritesATwoColourPngThatReadsBackAsTheRaster) {
   const fs::path path = testing::MakeWorkDir("png-round-trip") / "round.png";
   const Raster raster = SampleRaster();
-  AtomicFile file;
-  ASSERT_EQ(file.Open(path), 0);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
   std::string reason;
   EXPECT_TRUE(WritePng(raster, file, reason)) << reason;
-  ASSERT_EQ(file.Commit(), 0);
+  std::fclose(file);
   ExpectFileShows(path, raster);
 
   std::ifstream in(path, std::ios::binary);
