@@ -131,7 +131,8 @@ char AltScan(char c) {
   }
   static constexpr std::string_view kTopRow = "1234567890-=";
   const std::size_t at = kTopRow.find(c);
-  return at != std::string_view::npos ? static_cast<char>(120 + static_cast<int>(at)) : 0;
+  if (at == std::string_view::npos) return 0;
+  return static_cast<char>(120 + static_cast<int>(at));
 }
 
 // ESC and a printable byte: the terminal's way of sending Alt with a key.
