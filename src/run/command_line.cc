@@ -69,6 +69,31 @@ void AddDataFileOptions(CLI::App& app, RunOptions& options) {
       ->needs(geojson);
 }
 
+// The field's well function and unconfined correction, by name; the
+// defaults give the field the program has always computed.
+void AddFieldOptions(CLI::App& app, RunOptions& options) {
+  app.add_option_function<std::string>(
+         "--well-function",
+         [&options](const std::string& name) {
+           options.wellFunction =
+               name == "theis" ? WellFunction::kTheis : WellFunction::kCooperJacob;
+         },
+         "cooper-jacob (the default, with 3.14 for pi) or the exact theis")
+      ->type_name("NAME")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+      ->check(CLI::IsMember({"cooper-jacob", "theis"}));
+  app.add_option_function<std::string>(
+         "--unconfined",
+         [&options](const std::string& name) {
+           options.unconfined =
+               name == "forward" ? UnconfinedCorrection::kForward : UnconfinedCorrection::kJacob;
+         },
+         "jacob (the default, each well corrected) or forward (the sum)")
+      ->type_name("NAME")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+      ->check(CLI::IsMember({"jacob", "forward"}));
+}
+
 void AddInformationOptions(CLI::App& app) {
   app.set_help_flag("-h,--help", "show this help and end");
   app.set_version_flag("-V,--version", std::string("drawdown ") + DRAWDOWN_VERSION,
@@ -92,6 +117,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   AddOutputOptions(app, commandLine.options);
   AddDisplayOptions(app, commandLine.options);
   AddDataFileOptions(app, commandLine.options);
+  AddFieldOptions(app, commandLine.options);
   AddInformationOptions(app);
   try {
     app.parse(argc, argv);

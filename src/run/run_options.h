@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/field_method.h"
+
 namespace drawdown {
 
 struct RunOptions {
@@ -16,6 +18,8 @@ struct RunOptions {
   bool csv = false;                 // save the drawdown table as <stem>-field.csv
   bool geojson = false;             // save contours, wells and outline as <stem>-*.geojson
   std::string crs;                  // the coordinates' system for the GeoJSON, e.g. "EPSG:25832"
+  WellFunction wellFunction = WellFunction::kCooperJacob;          // how each well's term is found
+  UnconfinedCorrection unconfined = UnconfinedCorrection::kJacob;  // and corrected when unconfined
 };
 
 }  // namespace drawdown
