@@ -123,7 +123,7 @@ TEST(Dialogue, AByteOrderMarkAtTheStartIsPassedOver) {
     const ProgramResult result = RunProgram(input, dir);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, kPrompt + c.out);
-    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(WithoutRangeWarnings(result.err), c.err);
   }
 }
 

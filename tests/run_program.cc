@@ -48,6 +48,20 @@ std::filesystem::path MakeWorkDir(const std::string& name) {
   return dir;
 }
 
+std::string WithoutRangeWarnings(const std::string& err) {
+  std::istringstream lines(err);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t time = line.find(": time ");
+    if (time != std::string::npos &&
+        line.find("): Cooper-Jacob errs ", time) != std::string::npos) {
+      continue;
+    }
+    kept += line + "\n";
+  }
+  return kept;
+}
+
 pid_t StartProgram(const std::filesystem::path& workDir, const Launch& launch) {
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");

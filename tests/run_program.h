@@ -42,6 +42,10 @@ pid_t StartProgram(const std::filesystem::path& workDir, const Launch& launch);
 // Waits for the program to end: its exit status, or 128 + signal number.
 int WaitForProgram(pid_t pid);
 
+// Standard error without the warnings of a run where Cooper-Jacob leaves its
+// range (the lines "<source>: time N (...): Cooper-Jacob errs ...").
+std::string WithoutRangeWarnings(const std::string& err);
+
 // A fresh empty folder under the test's temporary directory.
 std::filesystem::path MakeWorkDir(const std::string& name);
 

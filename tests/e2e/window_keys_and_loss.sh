@@ -75,7 +75,9 @@ expect_lost() {
   [ "$status" -eq 1 ] || fail "$what: status $status, stderr: $(cat "$work/err")"
   [ "$(cat "$work/out")" = "${prompt}BGI Error: Graphics not initialized (use InitGraph)"$'\r' ] ||
     fail "$what: standard output '$(cat "$work/out")'"
-  [ "$(cat "$work/err")" = "drawdown: the window was lost: $why" ] ||
+  # Beside the warnings of the field where Cooper-Jacob leaves its range.
+  [ "$(grep -v '^drawdown: time [0-9]* (.*): Cooper-Jacob errs ' "$work/err")" = \
+    "drawdown: the window was lost: $why" ] ||
     fail "$what: standard error '$(cat "$work/err")'"
   [ "$(ls -A "$work/run")" = "onewell.dat" ] || fail "$what: left $(ls -A "$work/run")"
 }

@@ -96,7 +96,7 @@ TEST(HostileFolder, AHundredRunsInOneFolderAllSaveWholePictures) {
   }
   for (int i = 0; i < kRuns; ++i) {
     EXPECT_EQ(WaitForProgram(runs[static_cast<std::size_t>(i)]), 0) << "run " << i;
-    EXPECT_EQ(Slurp(side / ("err" + std::to_string(i))), "") << "run " << i;
+    EXPECT_EQ(WithoutRangeWarnings(Slurp(side / ("err" + std::to_string(i)))), "") << "run " << i;
   }
   // The files of the two data files, and only those; wells.dat has a third time.
   EXPECT_EQ(Names(dir),
@@ -133,7 +133,7 @@ TEST(HostileOutputs, AFileSizeLimitFailsThePictureWithTheGraphicsMessage) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(Slurp(side / "out"),
             std::string(kPrompt) + "BGI Error: Graphics not initialized (use InitGraph)\r\n");
-  EXPECT_EQ(Slurp(side / "err"),
+  EXPECT_EQ(WithoutRangeWarnings(Slurp(side / "err")),
             "drawdown: cannot save screen to \"onewell-mesh.png\": File too large\n");
   EXPECT_EQ(Names(dir), std::vector<std::string>{"onewell.dat"});
 }
