@@ -28,6 +28,8 @@ PACKAGES += gdal-bin
 # node may come with its own npm, which Debian's npm package would conflict with.
 PACKAGES += emscripten chromium nodejs
 NPM_PACKAGE := $(if $(shell command -v npm),,npm)
+# strace counts the reads of standard input in a test of the data reader.
+PACKAGES += strace
 
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
