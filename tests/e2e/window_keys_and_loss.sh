@@ -19,15 +19,7 @@ trap cleanup EXIT
 fail() { echo "window keys and loss test: $*" >&2; exit 1; }
 prompt=$'Give the name of the data-file\n----> '
 
-start_display() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(cat "$work/display")"
-  unset SDL_VIDEODRIVER WAYLAND_DISPLAY
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/virtual_display.sh"
 # The display libraries SDL loads and unloads again leave leaks that are not
 # the program's, so in the sanitized build the leak check is off here.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
@@ -55,7 +47,7 @@ white_pixels() { convert "$1" -colorspace gray -threshold 50% -format '%[fx:roun
 
 # Piped keys first: the space from the pipe leaves the mesh screen, so the
 # window shows the first contour map, and the window's Escape ends there.
-start_display
+start_virtual_display
 start_run $'onewell.dat\n '
 expected=$((4 * $(white_pixels "$source_dir/tests/golden/onewell-time1.png")))
 shown=0
