@@ -9,7 +9,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "contours/field_contours.h"
@@ -22,6 +21,7 @@
 #include "mesh/mesh_topology.h"
 #include "model/model.h"
 #include "run_program.h"
+#include "testing/traced_segments.h"
 
 namespace drawdown {
 namespace {
@@ -93,50 +93,11 @@ TEST(FieldCsv, ReadsBackAsTheFieldTheMapsContour) {
   }
 }
 
-// A segment's ends in a fixed order, so both directions give one key.
-using SegmentKey = std::tuple<double, double, double, double>;
-SegmentKey KeyOf(Position a, Position b) {
-  if (std::make_pair(b.x, b.y) < std::make_pair(a.x, a.y)) std::swap(a, b);
-  return {a.x, a.y, b.x, b.y};
-}
-
-// The segments the contour screen of a time draws, by level value, with the
-// number of lines that must hold each (one).
-class ScreenSegments final : public SegmentSink {
- public:
-  void Segment(int levelIndex, WorldPoint p, WorldPoint q) override {
-    uses_[model.levels[levelIndex].value()]
-         [KeyOf({p.x.value(), p.y.value()}, {q.x.value(), q.y.value()})] = 0;
-    ++count_;
-  }
-  // Counts a piece of a line of `level`; false when the screen has no such segment.
-  bool Use(double level, Position a, Position b) {
-    auto& segments = uses_[level];
-    const auto it = segments.find(KeyOf(a, b));
-    if (it == segments.end()) return false;
-    ++it->second;
-    return true;
-  }
-  void ExpectEachUsedOnce() const {
-    for (const auto& [level, segments] : uses_) {
-      for (const auto& [key, uses] : segments) {
-        EXPECT_EQ(uses, 1) << "level " << level << ", segment from " << std::get<0>(key) << ","
-                           << std::get<1>(key) << " to " << std::get<2>(key) << ","
-                           << std::get<3>(key);
-      }
-    }
-  }
-  int count() const { return count_; }
-
- private:
-  std::map<double, std::map<SegmentKey, int>> uses_;
-  int count_ = 0;
-};
-
 // Every segment a contour screen draws is two consecutive points of exactly
 // one line of its time and level, and the lines hold nothing else. A line
 // that does not close ends on the border of the mesh (both grids are
-// rectangular): the field has no other place where a contour can stop.
+// rectangular): the field has no other place where a contour can stop. No
+// more lines stay open than the segments' loose ends ask for.
 TEST(ContourLines, JoinEverySegmentTheScreensDrawIntoWholeLines) {
   for (const std::string stem : {"wells", "largest"}) {
     SCOPED_TRACE(stem);
@@ -151,8 +112,9 @@ TEST(ContourLines, JoinEverySegmentTheScreensDrawIntoWholeLines) {
     int segmentCount = 0;
     for (int t = 1; t <= model.timeCount; ++t) {
       SCOPED_TRACE("time " + std::to_string(t));
-      ScreenSegments screen;
+      TracedSegments screen;
       TraceContours(static_cast<Integer>(t), screen);
+      std::map<double, int> openLines;
       for (const ContourLine& contour : lines) {
         if (contour.timeIndex != t) continue;
         const Polyline& line = contour.line;
@@ -166,9 +128,18 @@ TEST(ContourLines, JoinEverySegmentTheScreensDrawIntoWholeLines) {
         if (!closed) {
           EXPECT_TRUE(onBorder(line.front()) && onBorder(line.back()))
               << "level " << level << ": an open line ends inside the mesh";
+          ++openLines[level];
         }
       }
-      screen.ExpectEachUsedOnce();
+      for (const TracedSegments::Tally& tally : screen.NotUsedOnce()) {
+        const auto& [fromX, fromY, toX, toY] = tally.segment;
+        ADD_FAILURE() << "level " << tally.level << ", segment from " << fromX << "," << fromY
+                      << " to " << toX << "," << toY << " used " << tally.uses << " times";
+      }
+      for (int k = 1; k <= model.levelCount; ++k) {
+        const double level = model.levels[k].value();
+        EXPECT_EQ(openLines[level] * 2, screen.LooseEnds(level)) << "level " << level;
+      }
       segmentCount += screen.count();
     }
     EXPECT_LT(static_cast<int>(lines.size()) * 4, segmentCount) << "the lines are hardly joined";
