@@ -37,7 +37,7 @@ BENCH_BUILD ?= build-bench
 WEB_BUILD ?= build-web
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS ?=
-FUZZ_TARGETS := reader run
+FUZZ_TARGETS := reader run export
 SOURCES = $(shell git ls-files '*.cc' '*.h' 2>/dev/null)
 
 .PHONY: all deps deps-run deps-package build build-run build-asan build-fuzz build-bench run \
