@@ -74,6 +74,35 @@ TEST(JsonString, EscapesWhatJsonForbidsAndKeepsUtf8Valid) {
   for (const auto& c : cases) EXPECT_EQ(Json(c.text), c.json) << c.text;
 }
 
+// A GIS types a field by the text of its numbers, so integers never take an
+// exponent (the shortest form of 100000 is "1e+05") and reals always show a
+// fraction or an exponent.
+TEST(FeatureCollection, WritesIntegersInFullAndRealsAsReals) {
+  const struct {
+    double value;
+    Property::Kind kind;
+    const char* text;
+  } cases[] = {
+      {0.0, Property::Kind::kInteger, "0"},
+      {7.0, Property::Kind::kInteger, "7"},
+      {100000.0, Property::Kind::kInteger, "100000"},
+      {1000000.0, Property::Kind::kInteger, "1000000"},
+      {165000.0, Property::Kind::kInteger, "165000"},
+      {100.0, Property::Kind::kReal, "100.0"},
+      {-0.0, Property::Kind::kReal, "-0.0"},
+      {0.5, Property::Kind::kReal, "0.5"},
+      {1e20, Property::Kind::kReal, "1e+20"},
+  };
+  for (const auto& c : cases) {
+    FeatureCollection collection(
+        {.programVersion = "1", .dataFileName = "", .title = "", .crsUrn = ""});
+    collection.AddPoint({0.0, 0.0}, {{"v", c.value, c.kind}});
+    const std::string text = collection.Finish();
+    EXPECT_NE(text.find(std::string("\"properties\":{\"v\":") + c.text + "},"), std::string::npos)
+        << c.text << " in " << text;
+  }
+}
+
 TEST(CrsUrn, NamesAuthorityAndCodeAsGdalReadsThem) {
   const struct {
     const char* code;

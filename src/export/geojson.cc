@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "export/json_text.h"
 #include "export/shortest_number.h"
@@ -33,7 +34,8 @@ void AppendProperties(std::string& out, std::initializer_list<Property> properti
     AppendJsonString(out, property.name);
     out += ':';
     if (property.kind == Property::Kind::kInteger) {
-      AppendShortest(out, property.value);
+      // In full: the shortest form of 100000 is "1e+05", which reads as a real.
+      out += std::to_string(static_cast<long long>(property.value));
     } else {
       AppendReal(out, property.value);
     }

@@ -24,8 +24,9 @@ struct CollectionInfo {
   std::string_view crsUrn;  // e.g. "urn:ogc:def:crs:EPSG::25832"; empty: no crs member
 };
 
-// A numeric property. Integers are written without a fraction and reals
-// always with one ("1.0"), so a GIS gives each field one type.
+// A numeric property. Integers (whole values) are written in full, without
+// fraction or exponent, and reals always with a fraction ("1.0") or an
+// exponent, so a GIS gives each field one type.
 struct Property {
   enum class Kind { kInteger, kReal };
   std::string_view name;
