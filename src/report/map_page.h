@@ -1,0 +1,16 @@
+// A report page for one evaluation time: the drawdown as filled bands
+// between the contour levels, the labelled contour lines, the wells, and the
+// keys to them.
+#pragma once
+
+#include "model/real.h"
+#include "report/page_canvas.h"
+
+namespace drawdown {
+
+// Draws the map of time index `t` (1 to timeCount) as page `page` of
+// `pages`. Needs the field computed. Throws Failure when the plot window has
+// no area, an interpolation overflows or cairo fails.
+void DrawMapPage(PageCanvas& canvas, Integer t, int page, int pages);
+
+}  // namespace drawdown
