@@ -96,7 +96,7 @@ bench: build-bench
 # Records the pictures of the examples as the new golden ones in tests/golden/,
 # after a change to the drawing that is meant.
 golden: build
-	DRAWDOWN_RECORD_GOLDEN=1 ./$(BUILD)/tests/drawdown_tests --gtest_filter='*/Examples.*'
+	DRAWDOWN_RECORD_GOLDEN=1 ./$(BUILD)/tests/drawdown_platform_tests --gtest_filter='*/Examples.*'
 
 # clang-tidy over the files of one build: $(call tidy,BUILD,FOLDERS)
 tidy = run-clang-tidy -p $(1) -quiet '$(CURDIR)/($(2))/' 2>&1 | \

@@ -5,16 +5,17 @@
 #include <cstdio>
 #include <string>
 
-#include "canvas_surface.h"
 #include "drawdown/drawdown_field.h"
-#include "gfx/png_file.h"
+#include "gfx/canvas.h"
 #include "input/data_file.h"
 #include "largest_problem.h"
 #include "mesh/mesh_topology.h"
 #include "model/model.h"
-#include "run/run.h"
+#include "platform/png_file.h"
+#include "run/run_phases.h"
 #include "screens/contour_screen.h"
 #include "screens/mesh_screen.h"
+#include "testing/scripted_keys.h"
 
 namespace drawdown::bench {
 namespace {
@@ -29,6 +30,17 @@ void ReadProblem() {
   OpenDataBytes(text.data(), text.size());
   ReadDataFile();
 }
+
+// The screens drawn into memory and shown nowhere, each left by an ordinary
+// key: their drawing cost without a window or a file.
+struct OffscreenSurface {
+  OffscreenSurface() {
+    UseSurface(canvas);
+    UseKeyboard(keys);
+  }
+  Canvas canvas;
+  ScriptedKeys keys;
+};
 
 // The store as the screens find it.
 void PrepareProblem() {
@@ -65,8 +77,7 @@ BENCHMARK(BM_ComputeDrawdownField);
 
 void BM_DrawMeshScreen(benchmark::State& state) {
   PrepareProblem();
-  CanvasSurface surface;
-  UseCanvasSurface(surface);
+  OffscreenSurface surface;
   for (auto _ : state) {
     DrawMeshScreen();
     (void)WaitForKey();
@@ -77,8 +88,7 @@ BENCHMARK(BM_DrawMeshScreen);
 // The argument is the evaluation time drawn.
 void BM_DrawContourScreen(benchmark::State& state) {
   PrepareProblem();
-  CanvasSurface surface;
-  UseCanvasSurface(surface);
+  OffscreenSurface surface;
   const auto t = static_cast<Integer>(state.range(0));
   for (auto _ : state) {
     DrawContourScreen(t);
@@ -89,13 +99,12 @@ BENCHMARK(BM_DrawContourScreen)->Arg(1)->Arg(5);
 
 void BM_WritePng(benchmark::State& state) {
   PrepareProblem();
-  CanvasSurface surface;
-  UseCanvasSurface(surface);
+  OffscreenSurface surface;
   DrawContourScreen(1);
   std::FILE* sink = std::fopen("/dev/null", "wb");
   std::string reason;
   for (auto _ : state) {
-    if (!WritePng(surface.raster(), sink, reason)) state.SkipWithError(reason.c_str());
+    if (!WritePng(surface.canvas.raster(), sink, reason)) state.SkipWithError(reason.c_str());
   }
   std::fclose(sink);
 }
@@ -104,8 +113,7 @@ BENCHMARK(BM_WritePng);
 // Everything after the file is opened: read, check, mesh, field, the mesh
 // screen and all five contour screens, drawn but neither shown nor saved.
 void BM_WholeRun(benchmark::State& state) {
-  CanvasSurface surface;
-  UseCanvasSurface(surface);
+  OffscreenSurface surface;
   const std::string& text = ProblemText();
   for (auto _ : state) {
     OpenDataBytes(text.data(), text.size());

@@ -17,7 +17,7 @@ void CheckingSurface::InitGraph() {
   Expect(!open_, "a surface opened twice");
   open_ = true;
   ++screensOpened_;
-  canvas_.Begin();
+  canvas_.InitGraph();
   direction_ = kHorizontal;
   horizontal_ = kLeftText;
   vertical_ = kBottomText;
@@ -25,12 +25,12 @@ void CheckingSurface::InitGraph() {
 
 Integer CheckingSurface::GetMaxX() {
   ExpectOpen();
-  return Raster::kWidth - 1;
+  return canvas_.GetMaxX();
 }
 
 Integer CheckingSurface::GetMaxY() {
   ExpectOpen();
-  return Raster::kHeight - 1;
+  return canvas_.GetMaxY();
 }
 
 void CheckingSurface::MoveTo(Integer x, Integer y) {

@@ -1,7 +1,6 @@
-// A surface and keyboard for fuzzing: draws on a canvas as the real surface
-// does but records nothing, so a run of many screens stays cheap, and checks
-// the rules every caller of the surface keeps. Every key is an ordinary one,
-// so every screen is drawn.
+// A surface for fuzzing: draws on a canvas as the real surface does but
+// records nothing, so a run of many screens stays cheap, and checks the rules
+// every caller of the surface keeps.
 #pragma once
 
 #include <string_view>
@@ -11,7 +10,7 @@
 
 namespace drawdown::fuzz {
 
-class CheckingSurface final : public Surface, public Keyboard {
+class CheckingSurface final : public Surface {
  public:
   // Forgets the previous run (the canvas is cleared as each screen opens).
   void Reset();
@@ -28,9 +27,6 @@ class CheckingSurface final : public Surface, public Keyboard {
   void SetTextJustify(Integer horizontal, Integer vertical) override;
   void OutTextXY(Integer x, Integer y, std::string_view text) override;
   void CloseGraph() override;
-
-  bool KeyPressed() override { return true; }
-  char ReadKey() override { return 'q'; }
 
  private:
   void ExpectOpen() const;

@@ -1,5 +1,6 @@
 // Arbitrary bytes as a data file, through the whole run: reader, grid check,
-// mesh, field and every screen, each left by an ordinary key.
+// mesh, field and every screen, each left by an ordinary key, so every
+// screen is drawn.
 #include <cstddef>
 #include <cstdint>
 
@@ -9,14 +10,16 @@
 #include "input/data_file.h"
 #include "model/failure.h"
 #include "model/model.h"
-#include "run/run.h"
+#include "run/run_phases.h"
+#include "testing/scripted_keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace drawdown;
   static fuzz::CheckingSurface surface;
+  static ScriptedKeys keys;
   surface.Reset();
   UseSurface(surface);
-  UseKeyboard(surface);
+  UseKeyboard(keys);
   model = Model{};
   OpenDataBytes(reinterpret_cast<const char*>(data), size);
   // Memory may be taken only to tell of a failure.

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "gfx/recording_surface.h"
+#include "testing/recording_surface.h"
 
 namespace drawdown {
 namespace {
 
 TEST(Canvas, LinesRunFromTheCurrentPositionAndTextLeavesItAlone) {
   Canvas canvas;
-  canvas.Begin();
+  canvas.InitGraph();
   canvas.MoveTo(10, 20);
   canvas.OutTextXY(300, 300, "A");
   canvas.LineTo(12, 20);  // from (10, 20), not from the text
@@ -19,14 +19,14 @@ TEST(Canvas, LinesRunFromTheCurrentPositionAndTextLeavesItAlone) {
   EXPECT_TRUE(canvas.raster().At(12, 21));
 }
 
-TEST(Canvas, BeginClearsAndResetsPositionStyleAndJustification) {
+TEST(Canvas, InitGraphClearsAndResetsPositionStyleAndJustification) {
   Canvas canvas;
-  canvas.Begin();
+  canvas.InitGraph();
   canvas.MoveTo(100, 100);
   canvas.SetTextStyle(0, 1, 1);
   canvas.SetTextJustify(1, 1);
   canvas.LineTo(200, 200);
-  canvas.Begin();
+  canvas.InitGraph();
   EXPECT_EQ(canvas.raster().SetCount(), 0);
   canvas.LineTo(0, 0);  // from (0, 0): one pixel
   EXPECT_EQ(canvas.raster().SetCount(), 1);

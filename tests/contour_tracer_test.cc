@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "gfx/recording_surface.h"
 #include "plot/plot_frame.h"
+#include "testing/recording_surface.h"
 
 namespace drawdown {
 namespace {
@@ -18,19 +18,32 @@ namespace {
 constexpr int kOriginX = 54;
 constexpr int kOriginY = 441;
 
-struct Corner {
-  double v, x, y;
+struct WorldSegment {
+  double x1, y1, x2, y2;
+  bool operator==(const WorldSegment&) const = default;
 };
 
-struct Segment {
-  double x1, y1, x2, y2;
+std::ostream& operator<<(std::ostream& out, const WorldSegment& s) {
+  return out << "(" << s.x1 << ", " << s.y1 << ") - (" << s.x2 << ", " << s.y2 << ")";
+}
+
+// The segments as the tracer hands them out, with their level numbers.
+class SegmentList final : public SegmentSink {
+ public:
+  void Segment(int levelIndex, WorldPoint p, WorldPoint q) override {
+    levelIndices.push_back(levelIndex);
+    segments.push_back({p.x.value(), p.y.value(), q.x.value(), q.y.value()});
+  }
+  std::vector<int> levelIndices;
+  std::vector<WorldSegment> segments;
 };
 
 struct TracerCase {
   std::string name;
   Corner a, b, c;
   std::vector<double> levels;
-  std::vector<Segment> expected;  // from the long edge to the short edge
+  std::vector<WorldSegment> expected;  // from the long edge to the short edge
+  std::vector<int> levelIndices;       // of each expected segment
 };
 
 void PrintTo(const TracerCase& c, std::ostream* out) { *out << c.name; }
@@ -41,9 +54,9 @@ LevelList Levels(const std::vector<double>& values) {
   return list;
 }
 
-std::vector<Operation> Strokes(const std::vector<Segment>& segments) {
+std::vector<Operation> Strokes(const std::vector<WorldSegment>& segments) {
   std::vector<Operation> strokes;
-  for (const Segment& s : segments) {
+  for (const WorldSegment& s : segments) {
     strokes.push_back(
         MoveToOp(kOriginX + static_cast<int>(s.x1), kOriginY - static_cast<int>(s.y1)));
     strokes.push_back(
@@ -73,13 +86,22 @@ constexpr Corner kA{0, 0, 0};
 constexpr Corner kB{10, 20, 0};
 constexpr Corner kC{5, 0, 20};
 const std::vector<double> kExampleLevels{2.5, 5, 7.5, 10};
-const std::vector<Segment> kExampleSegments{{5, 0, 0, 10}, {10, 0, 0, 20}, {15, 0, 10, 10}};
+const std::vector<WorldSegment> kExampleSegments{{5, 0, 0, 10}, {10, 0, 0, 20}, {15, 0, 10, 10}};
+const std::vector<int> kExampleIndices{1, 2, 3};
 
-TEST_P(ContourTracer, DrawsOneSegmentPerLevelStrictlyInside) {
+TEST_P(ContourTracer, TracesOneSegmentPerLevelStrictlyInside) {
   const TracerCase& c = GetParam();
   const LevelList levels = Levels(c.levels);
-  ContourTriangle(c.a.v, c.b.v, c.c.v, c.a.x, c.b.x, c.c.x, c.a.y, c.b.y, c.c.y,
-                  static_cast<Integer>(c.levels.size()), levels);
+  SegmentList traced;
+  TraceTriangle(c.a, c.b, c.c, static_cast<Integer>(c.levels.size()), levels, traced);
+  EXPECT_EQ(traced.segments, c.expected);
+  EXPECT_EQ(traced.levelIndices, c.levelIndices);
+}
+
+TEST_P(ContourTracer, DrawsEachSegmentFromTheLongEdge) {
+  const TracerCase& c = GetParam();
+  const LevelList levels = Levels(c.levels);
+  ContourTriangle(c.a, c.b, c.c, static_cast<Integer>(c.levels.size()), levels);
   EXPECT_EQ(recorder_.operations(), Strokes(c.expected));
 }
 
@@ -88,33 +110,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The level at the middle value ends on the middle corner (0, 20); the
         // level at the highest value draws nothing.
-        TracerCase{"Example", kA, kB, kC, kExampleLevels, kExampleSegments},
+        TracerCase{"Example", kA, kB, kC, kExampleLevels, kExampleSegments, kExampleIndices},
         // Every order of the same corners sorts to the same high, middle and
         // low corner, so each of the six branches strokes the same segments.
-        TracerCase{"OrderACB", kA, kC, kB, kExampleLevels, kExampleSegments},
-        TracerCase{"OrderBAC", kB, kA, kC, kExampleLevels, kExampleSegments},
-        TracerCase{"OrderBCA", kB, kC, kA, kExampleLevels, kExampleSegments},
-        TracerCase{"OrderCAB", kC, kA, kB, kExampleLevels, kExampleSegments},
-        TracerCase{"OrderCBA", kC, kB, kA, kExampleLevels, kExampleSegments},
-        TracerCase{"NoLevels", kA, kB, kC, {}, {}},
-        TracerCase{"LevelsAtLowAndHigh", kA, kB, kC, {0, 10, -1, 11}, {}},
-        TracerCase{"EqualValues", {5, 0, 0}, {5, 20, 0}, {5, 0, 20}, {4, 5, 6}, {}},
+        TracerCase{"OrderACB", kA, kC, kB, kExampleLevels, kExampleSegments, kExampleIndices},
+        TracerCase{"OrderBAC", kB, kA, kC, kExampleLevels, kExampleSegments, kExampleIndices},
+        TracerCase{"OrderBCA", kB, kC, kA, kExampleLevels, kExampleSegments, kExampleIndices},
+        TracerCase{"OrderCAB", kC, kA, kB, kExampleLevels, kExampleSegments, kExampleIndices},
+        TracerCase{"OrderCBA", kC, kB, kA, kExampleLevels, kExampleSegments, kExampleIndices},
+        TracerCase{"NoLevels", kA, kB, kC, {}, {}, {}},
+        TracerCase{"LevelsAtLowAndHigh", kA, kB, kC, {0, 10, -1, 11}, {}, {}},
+        TracerCase{"EqualValues", {5, 0, 0}, {5, 20, 0}, {5, 0, 20}, {4, 5, 6}, {}, {}},
         TracerCase{"InListOrderAndRepeated",
                    kA,
                    kB,
                    kC,
                    {7.5, 2.5, 7.5},
-                   {{15, 0, 10, 10}, {5, 0, 0, 10}, {15, 0, 10, 10}}},
+                   {{15, 0, 10, 10}, {5, 0, 0, 10}, {15, 0, 10, 10}},
+                   {1, 2, 3}},
         // vMid = vHigh: the segment ends on the edge from the low corner to
         // the middle one. The later of the equal corners (C) is the high one.
-        TracerCase{"TwoHighestEqual", {0, 0, 0}, {10, 20, 0}, {10, 0, 20}, {5}, {{0, 10, 10, 0}}},
+        TracerCase{
+            "TwoHighestEqual", {0, 0, 0}, {10, 20, 0}, {10, 0, 20}, {5}, {{0, 10, 10, 0}}, {1}},
         // The same corners with B and C swapped: the same segment, stroked
         // the other way.
-        TracerCase{
-            "TwoHighestEqualSwapped", {0, 0, 0}, {10, 0, 20}, {10, 20, 0}, {5}, {{10, 0, 0, 10}}},
+        TracerCase{"TwoHighestEqualSwapped",
+                   {0, 0, 0},
+                   {10, 0, 20},
+                   {10, 20, 0},
+                   {5},
+                   {{10, 0, 0, 10}},
+                   {1}},
         // vLow = vMid: the segment ends on the edge from the middle corner to
         // the high one.
-        TracerCase{"TwoLowestEqual", {0, 0, 0}, {0, 20, 0}, {10, 0, 20}, {5}, {{0, 10, 10, 10}}}),
+        TracerCase{
+            "TwoLowestEqual", {0, 0, 0}, {0, 20, 0}, {10, 0, 20}, {5}, {{0, 10, 10, 10}}, {1}}),
     [](const ::testing::TestParamInfo<TracerCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "gfx/recording_surface.h"
 #include "plot/plot_frame.h"
+#include "testing/recording_surface.h"
 
 namespace drawdown {
 namespace {

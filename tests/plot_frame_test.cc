@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "gfx/recording_surface.h"
 #include "model/failure.h"
 #include "model/site.h"
+#include "testing/recording_surface.h"
 
 namespace drawdown {
 namespace {

@@ -7,12 +7,13 @@
 #include <sstream>
 #include <string>
 
-#include "gfx/recording_surface.h"
 #include "input/data_file.h"
 #include "model/failure.h"
 #include "model/model.h"
-#include "run/run.h"
+#include "run/run_phases.h"
 #include "run_program.h"
+#include "testing/recording_surface.h"
+#include "testing/scripted_keys.h"
 
 namespace drawdown {
 namespace {
@@ -40,8 +41,8 @@ TEST_P(RunScreens, ShowsAScreenPerKeyWaitUntilEscape) {
   const std::string file = Example("onewell.dat");
   RecordingSurface recorder;
   UseSurface(recorder);
-  UseKeyboard(recorder);
-  recorder.PushKeys(c.keys);
+  ScriptedKeys keys(c.keys);
+  UseKeyboard(keys);
   model = Model{};
   OpenDataBytes(file.data(), file.size());
   RunPhases();

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "gfx/recording_surface.h"
 #include "model/failure.h"
 #include "model/model.h"
 #include "screens/contour_screen.h"
 #include "screens/mesh_screen.h"
+#include "testing/recording_surface.h"
+#include "testing/scripted_keys.h"
 
 namespace drawdown {
 namespace {
@@ -80,11 +81,12 @@ class Screens : public ::testing::Test {
  protected:
   void SetUp() override {
     UseSurface(recorder_);
-    UseKeyboard(recorder_);
+    UseKeyboard(keys_);
     LoadTwoByTwoGrid();
   }
 
   RecordingSurface recorder_;
+  ScriptedKeys keys_;
 };
 
 TEST_F(Screens, MeshScreenStrokesEverySideTwiceAndNoDiagonal) {

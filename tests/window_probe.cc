@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "gfx/canvas.h"
-#include "gfx/platform.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void Draw(Target& target) {
 int main(int argc, char** argv) {
   const int keyCount = argc > 1 ? std::atoi(argv[1]) : 1;
   drawdown::Canvas canvas;
-  canvas.Begin();
+  canvas.InitGraph();
   Draw(canvas);
   std::printf("pixels %d\n", canvas.raster().SetCount());
   std::fflush(stdout);

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "gfx/recording_surface.h"
 #include "model/failure.h"
 #include "plot/plot_frame.h"
+#include "testing/recording_surface.h"
 
 namespace drawdown {
 namespace {

@@ -2,12 +2,16 @@
 
 namespace drawdown {
 
-void Canvas::Begin() {
+void Canvas::InitGraph() {
   raster_.Clear();
   x_ = 0;
   y_ = 0;
   placement_ = TextPlacement{};
 }
+
+Integer Canvas::GetMaxX() { return Raster::kWidth - 1; }
+
+Integer Canvas::GetMaxY() { return Raster::kHeight - 1; }
 
 void Canvas::MoveTo(Integer x, Integer y) {
   x_ = x;

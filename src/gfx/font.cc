@@ -180,19 +180,19 @@ TextBox TextBoxOf(int x, int y, int length, const TextPlacement& placement) {
 
 void DrawText(Raster& raster, int x, int y, std::string_view text, const TextPlacement& placement) {
   const int length = static_cast<int>(text.size());
-  const int uAnchor = Centred(placement.horizontal) ? 4 * length : 0;
-  const int vAnchor = Centred(placement.vertical) ? 4 : 7;
+  const TextBox box = TextBoxOf(x, y, length, placement);
   const bool vertical = placement.direction == 1;
   for (int k = 0; k < length; ++k) {
     const Glyph& glyph = GlyphOf(text[k]);
     for (int v = 0; v < 8; ++v) {
       for (int c = 0; c < 8; ++c) {
         if ((glyph[v] & (0x80 >> c)) == 0) continue;
-        const int u = 8 * k + c - uAnchor;
+        // u runs along the text from its first column, v down the glyph.
+        const int u = 8 * k + c;
         if (vertical) {
-          raster.Set(x + v - vAnchor, y - u);
+          raster.Set(box.left + v, box.top + box.height - 1 - u);
         } else {
-          raster.Set(x + u, y + v - vAnchor);
+          raster.Set(box.left + u, box.top + v);
         }
       }
     }

@@ -65,6 +65,9 @@ inline constexpr int kMaxTriangles = 1500;
 inline constexpr int kMaxFileName = 20;
 inline constexpr int kMaxTitle = 80;
 
+// The contour levels, in the order the data file gives them.
+using LevelList = List<Real, kMaxLevels>;
+
 struct Model {
   FixedString<kMaxFileName> dataFileName;
 
@@ -90,7 +93,7 @@ struct Model {
   Integer outlineCount = 0;
   List<Integer, kMaxOutline> outlineNodes;
   Integer levelCount = 0;
-  List<Real, kMaxLevels> levels;
+  LevelList levels;
   FixedString<kMaxTitle> title;
 
   // From the mesh topology.

@@ -2,15 +2,14 @@
 
 #include <cstdio>
 
-#include "drawdown/drawdown_field.h"
-#include "gfx/console.h"
-#include "gfx/platform.h"
+#include "gfx/surface.h"
 #include "input/data_file.h"
-#include "mesh/mesh_topology.h"
 #include "model/failure.h"
 #include "model/model.h"
-#include "screens/contour_screen.h"
-#include "screens/mesh_screen.h"
+#include "platform/break_handler.h"
+#include "platform/console.h"
+#include "platform/platform.h"
+#include "run/run_phases.h"
 
 namespace drawdown {
 namespace {
@@ -22,16 +21,6 @@ void AskForDataFileName() {
   model.dataFileName.Assign(ReadLine());
 }
 
-// Escape at any key wait ends the run at once; no later screen is shown.
-void ShowScreens() {
-  DrawMeshScreen();
-  if (WaitForKey() == KeyWait::kEscape) return;
-  for (int t = 1; t <= model.timeCount; ++t) {
-    DrawContourScreen(static_cast<Integer>(t));
-    if (WaitForKey() == KeyWait::kEscape) return;
-  }
-}
-
 void Report(const Failure& failure) {
   const std::string message = failure.Message();
   std::fwrite(message.data(), 1, message.size(), stdout);
@@ -40,14 +29,6 @@ void Report(const Failure& failure) {
 }
 
 }  // namespace
-
-void RunPhases() {
-  ReadDataFile();
-  CheckGrid();
-  BuildMeshTopology();
-  ComputeDrawdownField();
-  ShowScreens();
-}
 
 int Run() {
   InstallBreakHandler();

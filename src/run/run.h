@@ -3,11 +3,9 @@
 
 namespace drawdown {
 
+// Asks for the data file, opens it and runs its phases on the platform's
+// surface and keyboard. Every failure is caught here: its message goes to
+// standard output, its code is the status.
 int Run();
-
-// Everything after the data file is opened: reads it, checks the grid, builds
-// the mesh and the field, and shows every screen on the active surface and
-// keyboard. Throws Failure.
-void RunPhases();
 
 }  // namespace drawdown

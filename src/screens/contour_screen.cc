@@ -1,5 +1,6 @@
 #include "screens/contour_screen.h"
 
+#include "contours/field_contours.h"
 #include "model/model.h"
 #include "model/site.h"
 #include "plot/labels.h"
@@ -47,22 +48,6 @@ void DrawOutline() {
   site.node = 0;
 }
 
-// Corner 1 goes in as corner A, 2 as B, 3 as C: that order decides which
-// of two equal corners the tracer takes first.
-void DrawContours(Integer t) {
-  for (int k = 1; k <= model.triangleCount; ++k) {
-    site.triangle = k;
-    const Triangle& triangle = model.triangles[k];
-    const int a = triangle.corner1;
-    const int b = triangle.corner2;
-    const int c = triangle.corner3;
-    ContourTriangle(model.drawdownTable[a][t], model.drawdownTable[b][t], model.drawdownTable[c][t],
-                    model.nodeX[a], model.nodeX[b], model.nodeX[c], model.nodeY[a], model.nodeY[b],
-                    model.nodeY[c], model.levelCount, model.levels);
-  }
-  site.triangle = 0;
-}
-
 }  // namespace
 
 void DrawContourScreen(Integer t) {
@@ -77,7 +62,8 @@ void DrawContourScreen(Integer t) {
   // Outline, then marks, then contours: the contours pass over both.
   DrawOutline();
   DrawWellMarks();
-  DrawContours(t);
+  SegmentDrawing drawing;
+  TraceContours(t, drawing);
 }
 
 }  // namespace drawdown

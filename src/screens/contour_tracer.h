@@ -1,20 +1,21 @@
-// Contour segments inside one triangle whose corner values are taken as
-// linear inside it.
+// The contour segments of triangles, drawn in the open plot frame.
 #pragma once
 
+#include "contours/triangle_contours.h"
 #include "model/model.h"
+#include "model/real.h"
 
 namespace drawdown {
 
-using LevelList = List<Real, kMaxLevels>;
+// Strokes every segment it receives with MoveToWorld(P), LineToWorld(Q).
+class SegmentDrawing final : public SegmentSink {
+ public:
+  void Segment(int levelIndex, WorldPoint p, WorldPoint q) override;
+};
 
-// Corners in the triangle's order A, B, C: values, then x, then y.
-void ContourTriangle(Real vA, Real vB, Real vC, Real xA, Real xB, Real xC, Real yA, Real yB,
-                     Real yC, Integer levelCount, const LevelList& levels);
-
-// Corners already in descending order of value (vHigh >= vMid >= vLow).
-void ContourSortedTriangle(Real vHigh, Real vMid, Real vLow, Real xHigh, Real xMid, Real xLow,
-                           Real yHigh, Real yMid, Real yLow, Integer levelCount,
-                           const LevelList& levels);
+// Draws the segments TraceTriangle finds for corners A, B, C. Needs the
+// frame open; fails as TraceTriangle and the world mapping do.
+void ContourTriangle(const Corner& a, const Corner& b, const Corner& c, Integer levelCount,
+                     const LevelList& levels);
 
 }  // namespace drawdown

@@ -1,4 +1,4 @@
-#include "gfx/sdl_window.h"
+#include "platform/sdl_window.h"
 
 #include <SDL.h>
 #include <fcntl.h>

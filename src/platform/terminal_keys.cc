@@ -1,4 +1,4 @@
-#include "gfx/terminal_keys.h"
+#include "platform/terminal_keys.h"
 
 #include <poll.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "gfx/png_file.h"
+#include "platform/png_file.h"
 
 #include <png.h>
 #include <unistd.h>

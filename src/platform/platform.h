@@ -46,7 +46,4 @@ class Platform final : public Surface, public Keyboard {
   std::unique_ptr<Impl> impl_;
 };
 
-// Makes Ctrl-C end the run with status 255, the terminal restored.
-void InstallBreakHandler();
-
 }  // namespace drawdown

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "gfx/platform.h"
-#include "gfx/terminal_keys.h"
+#include "platform/break_handler.h"
+#include "platform/platform.h"
+#include "platform/terminal_keys.h"
 
 namespace drawdown {
 namespace {

@@ -1,4 +1,4 @@
-#include "gfx/platform.h"
+#include "platform/platform.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,10 +7,11 @@
 #include <string>
 
 #include "gfx/canvas.h"
-#include "gfx/png_file.h"
-#include "gfx/sdl_window.h"
-#include "gfx/terminal_keys.h"
+#include "gfx/raster.h"
 #include "model/failure.h"
+#include "platform/png_file.h"
+#include "platform/sdl_window.h"
+#include "platform/terminal_keys.h"
 
 namespace drawdown {
 namespace {
@@ -67,7 +68,7 @@ void Platform::Impl::PickDriver() {
 void Platform::Impl::Begin() {
   if (open) End();
   PickDriver();
-  canvas.Begin();
+  canvas.InitGraph();
   shown = false;
   open = driver == Driver::kWindow || png.Open(detail);
 }
@@ -117,12 +118,12 @@ void Platform::InitGraph() { impl_->Begin(); }
 
 Integer Platform::GetMaxX() {
   impl_->Require();
-  return Raster::kWidth - 1;
+  return impl_->canvas.GetMaxX();
 }
 
 Integer Platform::GetMaxY() {
   impl_->Require();
-  return Raster::kHeight - 1;
+  return impl_->canvas.GetMaxY();
 }
 
 void Platform::MoveTo(Integer x, Integer y) {

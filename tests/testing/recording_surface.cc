@@ -1,4 +1,4 @@
-#include "gfx/recording_surface.h"
+#include "testing/recording_surface.h"
 
 namespace drawdown {
 
@@ -55,7 +55,7 @@ Operation TextOp(int x, int y, std::string text) {
 
 void RecordingSurface::InitGraph() {
   operations_.push_back(Make(Operation::Kind::kInitGraph));
-  canvas_.Begin();
+  canvas_.InitGraph();
 }
 void RecordingSurface::MoveTo(Integer x, Integer y) {
   operations_.push_back(MoveToOp(x, y));
@@ -78,12 +78,5 @@ void RecordingSurface::OutTextXY(Integer x, Integer y, std::string_view text) {
   canvas_.OutTextXY(x, y, text);
 }
 void RecordingSurface::CloseGraph() { operations_.push_back(Make(Operation::Kind::kCloseGraph)); }
-
-char RecordingSurface::ReadKey() {
-  if (keys_.empty()) return 'q';
-  const char key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
 
 }  // namespace drawdown

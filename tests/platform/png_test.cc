@@ -7,11 +7,11 @@
 #include <fstream>
 #include <vector>
 
-#include "gfx/platform.h"
-#include "gfx/png_file.h"
-#include "gfx/recording_surface.h"
 #include "model/failure.h"
+#include "platform/platform.h"
+#include "platform/png_file.h"
 #include "run_program.h"
+#include "testing/recording_surface.h"
 
 namespace drawdown {
 namespace {

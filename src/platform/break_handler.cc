@@ -1,12 +1,13 @@
 // Ctrl-C: the run ends with status 255, the terminal as it was and no
 // half-written screen file left behind.
+#include "platform/break_handler.h"
+
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include "gfx/platform.h"
-#include "gfx/png_file.h"
-#include "gfx/terminal_keys.h"
+#include "platform/png_file.h"
+#include "platform/terminal_keys.h"
 
 namespace drawdown {
 namespace {

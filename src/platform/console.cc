@@ -1,4 +1,4 @@
-#include "gfx/console.h"
+#include "platform/console.h"
 
 #include <unistd.h>
 

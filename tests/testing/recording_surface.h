@@ -1,9 +1,7 @@
-// A surface and keyboard for tests: remembers every operation called, draws
-// them into a 640 x 480 raster like the real surface, and hands out keys from
-// a script.
+// A surface for tests: remembers every operation called and draws them on a
+// canvas, into a 640 x 480 raster like the real surface.
 #pragma once
 
-#include <deque>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -48,7 +46,7 @@ Operation TextStyleOp(int font, int direction, int size);
 Operation JustifyOp(int horizontal, int vertical);
 Operation TextOp(int x, int y, std::string text);
 
-class RecordingSurface final : public Surface, public Keyboard {
+class RecordingSurface final : public Surface {
  public:
   explicit RecordingSurface(Integer maxX = 639, Integer maxY = 479) : maxX_(maxX), maxY_(maxY) {}
 
@@ -57,8 +55,6 @@ class RecordingSurface final : public Surface, public Keyboard {
   // maxX and maxY were given; what lies beyond is clipped.
   const Raster& raster() const { return canvas_.raster(); }
   void ClearOperations() { operations_.clear(); }
-  // Keys for ReadKey, in order; when they run out, every read gives 'q'.
-  void PushKeys(std::string_view keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
 
   void InitGraph() override;
   Integer GetMaxX() override { return maxX_; }
@@ -70,15 +66,11 @@ class RecordingSurface final : public Surface, public Keyboard {
   void OutTextXY(Integer x, Integer y, std::string_view text) override;
   void CloseGraph() override;
 
-  bool KeyPressed() override { return true; }
-  char ReadKey() override;
-
  private:
   Integer maxX_;
   Integer maxY_;
   std::vector<Operation> operations_;
   Canvas canvas_;
-  std::deque<char> keys_;
 };
 
 }  // namespace drawdown

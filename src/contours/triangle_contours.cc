@@ -1,0 +1,62 @@
+#include "contours/triangle_contours.h"
+
+namespace drawdown {
+namespace {
+
+// The point of `level` on the edge from its lower-valued end to its
+// higher-valued end, one coordinate at a time. The quotient comes first and
+// the lower end's coordinate is added last, so the two triangles that share
+// an edge find exactly the same crossing point.
+Real EdgeCrossing(Real level, Real vFrom, Real vTo, Real cFrom, Real cTo) {
+  return (level - vFrom) * ((cTo - cFrom) / (vTo - vFrom)) + cFrom;
+}
+
+WorldPoint EdgePoint(Real level, const Corner& from, const Corner& to) {
+  return WorldPoint{EdgeCrossing(level, from.value, to.value, from.x, to.x),
+                    EdgeCrossing(level, from.value, to.value, from.y, to.y)};
+}
+
+// Corners already in descending order of value (high >= mid >= low).
+void TraceSortedTriangle(const Corner& high, const Corner& mid, const Corner& low,
+                         Integer levelCount, const LevelList& levels, SegmentSink& sink) {
+  for (int k = 1; k <= levelCount; ++k) {
+    const Real level = levels[k];
+    // Strict bounds: they also keep every divisor below away from zero.
+    if (level <= low.value || level >= high.value) continue;
+    const WorldPoint p = EdgePoint(level, low, high);
+    // Q on the short edge the level crosses: low to middle below the middle
+    // value, middle to high from it on.
+    const WorldPoint q =
+        level < mid.value ? EdgePoint(level, low, mid) : EdgePoint(level, mid, high);
+    sink.Segment(k, p, q);
+  }
+}
+
+}  // namespace
+
+void TraceTriangle(const Corner& a, const Corner& b, const Corner& c, Integer levelCount,
+                   const LevelList& levels, SegmentSink& sink) {
+  // Strict tests only: among equal values the later corner of A, B, C comes
+  // first.
+  if (a.value > b.value) {
+    if (a.value > c.value) {
+      if (b.value > c.value) {
+        TraceSortedTriangle(a, b, c, levelCount, levels, sink);
+      } else {
+        TraceSortedTriangle(a, c, b, levelCount, levels, sink);
+      }
+    } else {
+      TraceSortedTriangle(c, a, b, levelCount, levels, sink);
+    }
+  } else if (b.value > c.value) {
+    if (a.value > c.value) {
+      TraceSortedTriangle(b, a, c, levelCount, levels, sink);
+    } else {
+      TraceSortedTriangle(b, c, a, levelCount, levels, sink);
+    }
+  } else {
+    TraceSortedTriangle(c, b, a, levelCount, levels, sink);
+  }
+}
+
+}  // namespace drawdown

@@ -1,0 +1,33 @@
+#include "run/run_phases.h"
+
+#include "drawdown/drawdown_field.h"
+#include "input/data_file.h"
+#include "mesh/mesh_topology.h"
+#include "model/model.h"
+#include "screens/contour_screen.h"
+#include "screens/mesh_screen.h"
+
+namespace drawdown {
+namespace {
+
+// Escape at any key wait ends the run at once; no later screen is shown.
+void ShowScreens() {
+  DrawMeshScreen();
+  if (WaitForKey() == KeyWait::kEscape) return;
+  for (int t = 1; t <= model.timeCount; ++t) {
+    DrawContourScreen(static_cast<Integer>(t));
+    if (WaitForKey() == KeyWait::kEscape) return;
+  }
+}
+
+}  // namespace
+
+void RunPhases() {
+  ReadDataFile();
+  CheckGrid();
+  BuildMeshTopology();
+  ComputeDrawdownField();
+  ShowScreens();
+}
+
+}  // namespace drawdown
