@@ -5,6 +5,7 @@
 
 #include "model/real.h"
 #include "report/page_canvas.h"
+#include "report/page_layout.h"
 
 namespace drawdown {
 
@@ -12,5 +13,9 @@ namespace drawdown {
 // `pages`. Needs the field computed. Throws Failure when the plot window has
 // no area, an interpolation overflows or cairo fails.
 void DrawMapPage(PageCanvas& canvas, Integer t, int page, int pages);
+
+// Where the map pages put the store's plot window. Throws Failure 200 when
+// the window has no area.
+MapFrame MapPageFrame();
 
 }  // namespace drawdown

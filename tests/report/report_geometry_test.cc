@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "contours/triangle_contours.h"
 #include "report/band_polygon.h"
 #include "report/clipping.h"
 #include "report/contour_labels.h"
@@ -106,6 +107,45 @@ TEST(TriangleBand, BandsPartitionTheTriangleAndHoldOnlyTheirValues) {
       }
     }
     EXPECT_NEAR(sum, whole, 1e-9 * whole);
+  }
+}
+
+class SegmentEnds : public SegmentSink {
+ public:
+  void Segment(int levelIndex, WorldPoint p, WorldPoint q) override {
+    ends.push_back({levelIndex, {p.x.value(), p.y.value()}});
+    ends.push_back({levelIndex, {q.x.value(), q.y.value()}});
+  }
+  std::vector<std::pair<int, MapPoint>> ends;
+};
+
+// Band edges and contour lines coincide: every end of every segment the
+// tracer finds is, to the last bit, a corner of the bands on both sides of
+// its level.
+TEST(TriangleBand, EveryContourSegmentEndIsACornerOfBothNeighbouringBands) {
+  const List<Real, kMaxLevels> levels = Levels({0.3, 1.7, 2.9, 1.7, 4.4});
+  const LevelBands bands(5, levels);
+  const Corner cases[][3] = {
+      {{0.1, 0.3, 0.7}, {3.3, 17.9, 2.3}, {5.1, 4.1, 13.3}},
+      {{4.9, 101.7, 33.1}, {0.2, 55.5, 80.3}, {2.9, 140.1, 90.9}},  // a level on a corner
+      {{1.0, 0, 0}, {1.0, 10, 0}, {3.3, 0, 10}},                    // two equal lowest
+      {{-2, 1e5 + 0.1, 3e4}, {6, 1e5 + 73.3, 3e4 + 11.1}, {6, 1e5 + 7.7, 3e4 + 50}},
+  };
+  for (const auto& c : cases) {
+    SegmentEnds traced;
+    TraceTriangle(c[0], c[1], c[2], 5, levels, traced);
+    ASSERT_FALSE(traced.ends.empty());
+    const auto corner = [](const Corner& k) { return ValuedCorner{k.value, k.x, k.y}; };
+    for (const auto& [levelIndex, end] : traced.ends) {
+      const int upper = bands.IndexOf(levels[levelIndex]) + 1;  // the band above the level
+      for (const int band : {upper - 1, upper}) {
+        const BandPolygon polygon =
+            TriangleBand(corner(c[0]), corner(c[1]), corner(c[2]), bands, band);
+        const std::vector<MapPoint> points = Points(polygon);
+        EXPECT_NE(std::find(points.begin(), points.end(), end), points.end())
+            << "level " << levels[levelIndex].value() << ", band " << band;
+      }
+    }
   }
 }
 
