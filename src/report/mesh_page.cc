@@ -81,7 +81,9 @@ class InputTable {
     canvas_.Text(MapPoint{box_.left, y_ + 7}, name);
     std::string line;
     for (const std::string& value : values) {
-      const std::string longer = line.empty() ? value : line + ", " + value;
+      std::string longer = line;
+      if (!longer.empty()) longer += ", ";
+      longer += value;
       if (!line.empty() && canvas_.TextWidth(longer) > box_.width - kValueColumn) {
         Line(line + ",");
         line = value;
