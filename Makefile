@@ -11,7 +11,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAWDOWN_WERROR=ON
 
 # Debian packages the build and the tests need.
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev xvfb xdotool x11-utils x11-apps imagemagick clang clang-tidy clang-format \
+            libbenchmark-dev libcli11-dev xvfb xdotool x11-utils x11-apps imagemagick clang clang-tidy clang-format \
             libclang-rt-dev libcairo2-dev fonts-dejavu-core
 # The real readers the report tests check the PDF, SVG and PNG pages with.
 PACKAGES += poppler-utils librsvg2-bin libxml2-utils

@@ -48,10 +48,21 @@ std::filesystem::path MakeWorkDir(const std::string& name) {
 }
 
 ProgramResult RunProgram(const std::string& input, const std::filesystem::path& workDir) {
+  return RunProgram({}, input, workDir);
+}
+
+ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::string& input,
+                         const std::filesystem::path& workDir) {
   const auto inPath = workDir / ".stdin";
   const auto outPath = workDir / ".stdout";
   const auto errPath = workDir / ".stderr";
   std::ofstream(inPath, std::ios::binary) << input;
+  std::vector<char*> argv;
+  std::string name = "drawdown";
+  argv.push_back(name.data());
+  std::vector<std::string> copies = arguments;
+  for (std::string& argument : copies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
 
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -69,7 +80,7 @@ ProgramResult RunProgram(const std::string& input, const std::filesystem::path& 
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    execl(DRAWDOWN_BINARY, "drawdown", static_cast<char*>(nullptr));
+    execv(DRAWDOWN_BINARY, argv.data());
     _exit(127);
   }
   int wstatus = 0;

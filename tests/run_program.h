@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace drawdown::testing {
 
@@ -15,6 +16,9 @@ struct ProgramResult {
 // Runs the program in `workDir` with `input` on standard input and no
 // display (DISPLAY and WAYLAND_DISPLAY unset, SDL_VIDEODRIVER=offscreen).
 ProgramResult RunProgram(const std::string& input, const std::filesystem::path& workDir);
+// The same with `arguments` after the program's name.
+ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::string& input,
+                         const std::filesystem::path& workDir);
 
 // A fresh empty folder under the test's temporary directory.
 std::filesystem::path MakeWorkDir(const std::string& name);

@@ -29,6 +29,7 @@ struct ScreenCase {
   std::string name;
   std::string keys;
   int screens;  // shown, each opened and closed again
+  KeyWait end;  // how the last key wait ended
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
@@ -45,7 +46,7 @@ TEST_P(RunScreens, ShowsAScreenPerKeyWaitUntilEscape) {
   UseKeyboard(keys);
   model = Model{};
   OpenDataBytes(file.data(), file.size());
-  RunPhases();
+  EXPECT_EQ(RunPhases(), c.end);
 
   const auto& operations = recorder.operations();
   const auto count = [&](Operation::Kind kind) {
@@ -63,12 +64,14 @@ TEST_P(RunScreens, ShowsAScreenPerKeyWaitUntilEscape) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, RunScreens,
-    ::testing::Values(ScreenCase{"AnyKeys", "ab", 3}, ScreenCase{"EscapeOnMesh", "\x1b", 1},
-                      ScreenCase{"EscapeOnFirstContour", "a\x1b", 2},
+    ::testing::Values(ScreenCase{"AnyKeys", "ab", 3, KeyWait::kGoOn},
+                      ScreenCase{"EscapeOnMesh", "\x1b", 1, KeyWait::kEscape},
+                      ScreenCase{"EscapeOnFirstContour", "a\x1b", 2, KeyWait::kEscape},
                       // A cursor key's 0 leaves the mesh screen and its scan
                       // code the first contour screen at once.
-                      ScreenCase{"CursorKeyLeavesTwo", std::string("\0H\x1b", 3), 3},
-                      ScreenCase{"ScanCodeEscape", std::string("\0\x1b", 2), 2}),
+                      ScreenCase{"CursorKeyLeavesTwo", std::string("\0H\x1b", 3), 3,
+                                 KeyWait::kEscape},
+                      ScreenCase{"ScanCodeEscape", std::string("\0\x1b", 2), 2, KeyWait::kEscape}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
 
 }  // namespace

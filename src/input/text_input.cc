@@ -27,15 +27,14 @@ void FailInDataFile(int code, TextPosition at, std::string_view what) {
 }
 
 void TextInput::Open(std::string_view name) {
-  const std::size_t length = std::min<std::size_t>(name.size(), kMaxFileName);
-  name.copy(name_, length);
-  name_[length] = '\0';
+  // The system takes the name up to a NUL byte, and so does the message.
+  name_.assign(name.substr(0, name.find('\0')));
   code_ = 0;
-  stream_.OpenFile(name_);
+  stream_.OpenFile(name_.c_str());
 }
 
 void TextInput::OpenBytes(const char* bytes, std::size_t size) {
-  name_[0] = '\0';
+  name_.clear();
   code_ = 0;
   stream_.OpenBytes(bytes, size);
 }

@@ -20,7 +20,7 @@ namespace drawdown {
 
 class TextInput {
  public:
-  // `name` as typed (at most 20 bytes); empty means standard input.
+  // `name` whole, up to a NUL byte; empty means standard input.
   void Open(std::string_view name);
   void OpenBytes(const char* bytes, std::size_t size);
   void Close() { stream_.Close(); }
@@ -48,7 +48,7 @@ class TextInput {
   std::string QuotedToken() const;
 
   ByteStream stream_;
-  char name_[kMaxFileName + 1] = {};
+  std::string name_;
   int code_ = 0;  // the recorded fault, 0 when none
   TextPosition where_;
   std::string what_;

@@ -81,9 +81,9 @@ void Platform::Impl::ShowPicture() {
     open = false;
     throw Failure(kGraphicsNotInitialized, {}, detail);
   }
-  if (isatty(STDERR_FILENO) == 1) {
-    std::fprintf(stderr, "drawdown: saved %s - a key goes on, Escape ends\n",
-                 png.fileName().c_str());
+  if (options.reportSaves && isatty(STDERR_FILENO) == 1) {
+    std::fprintf(stderr, "drawdown: saved %s%s\n", png.fileName().c_str(),
+                 options.waitForKeys ? " - a key goes on, Escape ends" : "");
   }
 }
 
@@ -96,7 +96,9 @@ void Platform::Impl::End() {
 
 TerminalKeys& Platform::Impl::Terminal() {
   if (terminal != nullptr) return *terminal;
-  if (options.keyInput >= 0) {
+  if (!options.waitForKeys) {
+    terminal = std::make_unique<TerminalKeys>(-1, false);
+  } else if (options.keyInput >= 0) {
     terminal = std::make_unique<TerminalKeys>(options.keyInput, false);
   } else if (!dataFileName.empty()) {
     terminal = std::make_unique<TerminalKeys>(STDIN_FILENO, false);

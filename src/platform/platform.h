@@ -16,6 +16,8 @@ struct PlatformOptions {
   bool windowAllowed = true;     // false: never try a display
   std::filesystem::path folder;  // where the PNG files go; empty: the working folder
   int keyInput = -1;             // a descriptor to read keys from; -1: pick by itself
+  bool waitForKeys = true;       // false: without a window every key wait goes on by itself
+  bool reportSaves = true;       // false: no line on standard error for a saved screen
 };
 
 class Platform final : public Surface, public Keyboard {

@@ -1,6 +1,8 @@
 #include "run/run.h"
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "gfx/surface.h"
 #include "input/data_file.h"
@@ -8,7 +10,9 @@
 #include "model/model.h"
 #include "platform/break_handler.h"
 #include "platform/console.h"
+#include "platform/output_folder.h"
 #include "platform/platform.h"
+#include "run/command_line.h"
 #include "run/run_phases.h"
 
 namespace drawdown {
@@ -21,11 +25,52 @@ void AskForDataFileName() {
   model.dataFileName.Assign(ReadLine());
 }
 
-void Report(const Failure& failure) {
+// The message on standard output, the account on standard error after
+// `source`: the program's name in the dialogue, the file's in a run of files.
+void Report(const Failure& failure, std::string_view source) {
   const std::string message = failure.Message();
   std::fwrite(message.data(), 1, message.size(), stdout);
   std::fflush(stdout);
-  std::fprintf(stderr, "drawdown: %s\n", failure.detail().c_str());
+  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(source.size()), source.data(),
+               failure.detail().c_str());
+}
+
+struct FileOutcome {
+  int status = 0;  // the file's error number, 0 when it ran
+  KeyWait wait = KeyWait::kGoOn;
+};
+
+PlatformOptions FilePlatformOptions(const RunOptions& options) {
+  PlatformOptions platform;
+  platform.windowAllowed = !options.noWindow;
+  platform.folder = options.outputDir;
+  platform.waitForKeys = false;
+  platform.reportSaves = !options.quiet;
+  return platform;
+}
+
+// One data file from an empty store to its last screen; a failure is
+// reported here and ends this file only.
+FileOutcome RunFile(const std::string& file, const RunOptions& options) {
+  // "-" is standard input, which the reader and the platform know by the
+  // empty name.
+  const std::string_view name = file == "-" ? std::string_view() : std::string_view(file);
+  model = Model{};
+  OpenDataFile(name);
+  Platform platform(name, FilePlatformOptions(options));
+  UseSurface(platform);
+  UseKeyboard(platform);
+  try {
+    FileOutcome outcome;
+    outcome.wait = RunPhases();
+    // The outputs of the file that are written after its phases (the data
+    // export, then the report maps) are called here, in that order.
+    return outcome;
+  } catch (const Failure& failure) {
+    platform.CloseGraph();
+    Report(failure, file == "-" ? "stdin" : file);
+    return FileOutcome{.status = failure.code()};
+  }
 }
 
 }  // namespace
@@ -44,9 +89,26 @@ int Run() {
   } catch (const Failure& failure) {
     // A screen still shown goes before the message, so the message is seen.
     platform.CloseGraph();
-    Report(failure);
+    Report(failure, "drawdown");
     return failure.code();
   }
+}
+
+int RunFiles(const RunOptions& options) {
+  InstallBreakHandler();
+  std::string detail;
+  if (!options.outputDir.empty() && !PrepareOutputFolder(options.outputDir, detail)) {
+    std::fprintf(stderr, "drawdown: %s\n", detail.c_str());
+    return kUsageError;
+  }
+  int status = 0;
+  for (const std::string& file : options.files) {
+    const FileOutcome outcome = RunFile(file, options);
+    if (status == 0) status = outcome.status;
+    // Escape ends the whole run: no later screen and no later file.
+    if (outcome.wait == KeyWait::kEscape) break;
+  }
+  return status;
 }
 
 }  // namespace drawdown

@@ -1,5 +1,8 @@
-// The whole run: dialogue, phases, screens. Returns the exit status.
+// The whole run: the dialogue for one data file, or the data files of the
+// command line in turn. Each returns the exit status.
 #pragma once
+
+#include "run/run_options.h"
 
 namespace drawdown {
 
@@ -7,5 +10,11 @@ namespace drawdown {
 // surface and keyboard. Every failure is caught here: its message goes to
 // standard output, its code is the status.
 int Run();
+
+// Runs every file of `options` in turn, with neither dialogue nor console
+// clearing; a failure is reported and ends its file only. Returns the error
+// number of the first file that failed, 0 when none did, or 2 when the
+// output folder cannot be used (then nothing is read).
+int RunFiles(const RunOptions& options);
 
 }  // namespace drawdown

@@ -11,23 +11,24 @@ namespace drawdown {
 namespace {
 
 // Escape at any key wait ends the run at once; no later screen is shown.
-void ShowScreens() {
+KeyWait ShowScreens() {
   DrawMeshScreen();
-  if (WaitForKey() == KeyWait::kEscape) return;
+  if (WaitForKey() == KeyWait::kEscape) return KeyWait::kEscape;
   for (int t = 1; t <= model.timeCount; ++t) {
     DrawContourScreen(static_cast<Integer>(t));
-    if (WaitForKey() == KeyWait::kEscape) return;
+    if (WaitForKey() == KeyWait::kEscape) return KeyWait::kEscape;
   }
+  return KeyWait::kGoOn;
 }
 
 }  // namespace
 
-void RunPhases() {
+KeyWait RunPhases() {
   ReadDataFile();
   CheckGrid();
   BuildMeshTopology();
   ComputeDrawdownField();
-  ShowScreens();
+  return ShowScreens();
 }
 
 }  // namespace drawdown

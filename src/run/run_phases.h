@@ -1,11 +1,14 @@
 // The phases of one data file, on whatever surface and keyboard are active.
 #pragma once
 
+#include "screens/mesh_screen.h"
+
 namespace drawdown {
 
 // Everything after the data file is opened: reads it, checks the grid, builds
 // the mesh and the field, and shows every screen on the active surface and
-// keyboard, until the last key wait or an Escape. Throws Failure.
-void RunPhases();
+// keyboard, until the last key wait or an Escape. Returns kEscape when a key
+// wait ended the run early. Throws Failure.
+KeyWait RunPhases();
 
 }  // namespace drawdown

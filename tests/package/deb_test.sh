@@ -18,7 +18,8 @@ debs=("$scratch"/out/drawdown_*.deb)
 deb=${debs[0]}
 
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' > "$scratch/files"
-expected=(/usr/bin/drawdown /usr/share/man/man1/drawdown.1)
+expected=(/usr/bin/drawdown /usr/share/man/man1/drawdown.1
+          /usr/share/bash-completion/completions/drawdown)
 for f in "$source"/examples/*.dat; do
   [ -e "$f" ] && expected+=("/usr/share/drawdown/examples/$(basename "$f")")
 done
@@ -28,7 +29,7 @@ done
 # Nothing outside /usr, and no example that the source does not hold.
 grep -v '^/usr/' "$scratch/files" | grep -vx '/' && fail "package has files outside /usr"
 examples=$(grep -c '^/usr/share/drawdown/examples/..*' "$scratch/files" || true)
-[ "$examples" -eq $((${#expected[@]} - 2)) ] || fail "package holds $examples examples"
+[ "$examples" -eq $((${#expected[@]} - 3)) ] || fail "package holds $examples examples"
 
 [ "$(dpkg-deb -f "$deb" Package)" = drawdown ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Section)" = science ] || fail "section"
@@ -51,4 +52,21 @@ status=0
 grep -q 'Give the name of the data-file' "$scratch/stdout" || fail "no prompt: $(cat "$scratch/stdout")"
 grep -q 'Runtime error 104 at ' "$scratch/stdout" || fail "no failure message: $(cat "$scratch/stdout")"
 [ "$status" -eq 104 ] || fail "status $status, expected 104"
+cmp -s "$scratch/root/usr/share/bash-completion/completions/drawdown" \
+  "$source/completion/drawdown.bash" || fail "the packaged bash completion is not the source's"
+
+# The version the program prints is the package's.
+version=$("$program" --version) || fail "--version failed"
+[ "$version" = "drawdown $(dpkg-deb -f "$deb" Version)" ] ||
+  fail "--version says '$version', the package is $(dpkg-deb -f "$deb" Version)"
+
+# The command line of the unpacked program: a run of files saves into a new folder.
+cp "$source/examples/onewell.dat" "$scratch/work/"
+status=0
+(cd "$scratch/work" && env -u DISPLAY -u WAYLAND_DISPLAY "$program" -o maps/new onewell.dat \
+  > "$scratch/stdout" 2> "$scratch/stderr") || status=$?
+[ "$status" -eq 0 ] || fail "a run of files: status $status: $(cat "$scratch/stderr")"
+for screen in mesh time1 time2; do
+  [ -f "$scratch/work/maps/new/onewell-$screen.png" ] || fail "a run of files saved no $screen"
+done
 echo "ok: $(basename "$deb"), Depends: $depends"

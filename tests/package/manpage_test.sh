@@ -14,14 +14,16 @@ warnings=$(cat "${TMPDIR:-/tmp}/manpage_test.$$"); rm -f "${TMPDIR:-/tmp}/manpag
 [ -z "$warnings" ] || fail "man warnings: $warnings"
 
 # Every section a reader looks for is there.
-for section in NAME SYNOPSIS DESCRIPTION DIALOGUE "DATA FILE" SCREENS KEYS "EXIT STATUS" \
-  DIAGNOSTICS FILES EXAMPLES; do
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "RUNNING FILES" DIALOGUE "DATA FILE" SCREENS \
+  KEYS "EXIT STATUS" DIAGNOSTICS FILES EXAMPLES; do
   grep -qx "$section" <<< "$text" || fail "no section $section"
 done
 # Every failure message and code the program can give is documented.
 for word in "Runtime error NNN at SSSS:OOOO." "BGI Error: Graphics not initialized (use InitGraph)" \
   104 106 200 201 205 207 255 "Give the name of the data-file" "---->" \
-  "DRAWDOWN AROUND MULTIPLE WELLS" "-mesh.png" "-time1.png"; do
+  "DRAWDOWN AROUND MULTIPLE WELLS" "-mesh.png" "-time1.png" "drawdown [options] file ..." \
+  "-o dir, --output-dir dir" "--no-window" "-q, --quiet" "-h, --help" "-V, --version" \
+  "Try 'drawdown --help'."; do
   grep -qF -- "$word" <<< "$text" || fail "the page does not mention $word"
 done
 echo ok

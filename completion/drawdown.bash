@@ -1,0 +1,33 @@
+# bash completion for drawdown: its options, a folder after --output-dir,
+# and file names everywhere else (data files carry no fixed extension).
+
+_drawdown() {
+  local cur=${COMP_WORDS[COMP_CWORD]}
+  local prev=${COMP_WORDS[COMP_CWORD - 1]}
+  # "--output-dir=DIR" reaches us as three words: the option, "=" and DIR.
+  if [[ $prev == = && $COMP_CWORD -ge 2 ]]; then
+    prev=${COMP_WORDS[COMP_CWORD - 2]}
+  elif [[ $cur == = ]]; then
+    cur=""
+  fi
+  COMPREPLY=()
+  case $prev in
+    -o | --output-dir)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+      return 0
+      ;;
+    -h | --help | -V | --version)
+      return 0
+      ;;
+  esac
+  if [[ $cur == -* ]]; then
+    mapfile -t COMPREPLY < <(compgen -W \
+      '-o --output-dir --no-window -q --quiet -h --help -V --version' -- "$cur")
+    return 0
+  fi
+  compopt -o filenames 2>/dev/null
+  mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+}
+
+complete -F _drawdown drawdown

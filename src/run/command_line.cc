@@ -1,0 +1,87 @@
+#include "run/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace drawdown {
+namespace {
+
+constexpr const char* kDescription =
+    "drawdown computes the drawdown around pumping wells and shows the mesh and one contour map\n"
+    "per evaluation time of each data file, in a window, or saved as PNG files where there is\n"
+    "no display. Without arguments it asks for the name of one data file.";
+
+constexpr const char* kFooter =
+    "Exit status: 0 when every file ran, 2 for a wrong command line or output folder, else the\n"
+    "error number of the first file that failed (see drawdown(1)).";
+
+constexpr const char* kHint = "Try 'drawdown --help'.";
+
+// An empty name would read standard input, which "-" asks for openly.
+const CLI::Validator kNotEmpty(
+    [](const std::string& value) { return value.empty() ? std::string("empty name") : ""; }, "",
+    "not empty");
+
+// Each block below adds the options of one concern, so that a new concern
+// is one more block and one more call in ParseCommandLine.
+
+void AddInputOptions(CLI::App& app, RunOptions& options) {
+  app.add_option("FILE", options.files, "data file, run in turn; - reads standard input")
+      ->required()
+      ->option_text("...")
+      ->check(kNotEmpty);
+}
+
+void AddOutputOptions(CLI::App& app, RunOptions& options) {
+  app.add_option("-o,--output-dir", options.outputDir,
+                 "folder for the files written, made if missing (default: the working one)")
+      ->type_name("DIR")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+      ->check(kNotEmpty);
+}
+
+void AddDisplayOptions(CLI::App& app, RunOptions& options) {
+  app.add_flag("--no-window", options.noWindow,
+               "save every screen as PNG files even where a display exists");
+  app.add_flag("-q,--quiet", options.quiet, "no line on standard error but a failure's");
+}
+
+void AddInformationOptions(CLI::App& app) {
+  app.set_help_flag("-h,--help", "show this help and end");
+  app.set_version_flag("-V,--version", std::string("drawdown ") + DRAWDOWN_VERSION,
+                       "show the version and end");
+}
+
+// CLI11's own exit codes collide with run-time error numbers (104, 106):
+// every usage error becomes status 2, with one line naming it and the hint.
+int UsageError(const CLI::ParseError& error) {
+  std::fprintf(stderr, "drawdown: %s\n%s\n", error.what(), kHint);
+  return kUsageError;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine commandLine;
+  CLI::App app(kDescription, "drawdown");
+  app.footer(kFooter);
+  AddInputOptions(app, commandLine.options);
+  AddOutputOptions(app, commandLine.options);
+  AddDisplayOptions(app, commandLine.options);
+  AddInformationOptions(app);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& request) {
+    commandLine.exitStatus = app.exit(request);
+  } catch (const CLI::CallForVersion& request) {
+    commandLine.exitStatus = app.exit(request);
+  } catch (const CLI::ParseError& error) {
+    commandLine.exitStatus = UsageError(error);
+  }
+  std::cout.flush();
+  return commandLine;
+}
+
+}  // namespace drawdown

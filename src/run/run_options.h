@@ -1,0 +1,18 @@
+// What a run from the command line was asked to do: a plain record that the
+// command line fills and the run reads.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace drawdown {
+
+struct RunOptions {
+  std::vector<std::string> files;   // the data files, run in this order; "-" is standard input
+  std::filesystem::path outputDir;  // where every file of the run goes; empty: the working folder
+  bool noWindow = false;            // save the screens as PNG files even where a display exists
+  bool quiet = false;               // no line on standard error but a failure's
+};
+
+}  // namespace drawdown

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# A run of data files on a virtual X display: with --no-window it saves every
+# screen and ends by itself, opening no window; without it the first file's
+# screens come up in a window titled with the whole name, and Escape there
+# ends the whole run, so the second file is never shown. On a terminal the
+# saved screens are told on standard error, and --quiet keeps that quiet.
+# Usage: bash command_line_window.sh <drawdown binary> <source dir>
+set -euo pipefail
+drawdown=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+source=$2
+work=$(mktemp -d)
+xvfb_pid=""
+run_pid=""
+cleanup() {
+  [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "command line window test: $*" >&2; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+
+cd "$work"
+long="a data file with a long name.dat"
+cp "$source/examples/onewell.dat" "$long"
+cp "$source/examples/onewell.dat" onewell.dat
+
+# A window would wait for a key, so a run that ends by itself opened none.
+status=0
+timeout 20 "$drawdown" --no-window -o maps "$long" </dev/null >out 2>err || status=$?
+[ "$status" -eq 0 ] || fail "--no-window: status $status: $(cat err)"
+for screen in mesh time1 time2; do
+  picture="maps/a data file with a long name-$screen.png"
+  [ -f "$picture" ] || fail "--no-window: no $picture"
+  differing=$(compare -metric AE "$picture" "$source/tests/golden/onewell-$screen.png" null: 2>&1) ||
+    fail "--no-window: $picture differs from the golden picture in $differing pixels"
+done
+[ ! -s out ] || fail "--no-window: standard output: $(cat out)"
+
+# The display libraries SDL loads and unloads again leave leaks that
+# LeakSanitizer can neither name nor so suppress (tests/lsan.supp): in a
+# sanitized build the leak check is off for this run alone.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" \
+  "$drawdown" "$long" onewell.dat </dev/null >out 2>err &
+run_pid=$!
+window=$(timeout 10 xdotool search --sync --name "^drawdown - $long\$" | head -1 || true)
+[ -n "$window" ] || fail "no window titled with the whole name; stderr: $(cat err)"
+xdotool windowfocus --sync "$window"
+xdotool key Escape
+timeout 10 tail --pid="$run_pid" -f /dev/null || fail "the run goes on after Escape"
+status=0
+wait "$run_pid" || status=$?
+run_pid=""
+[ "$status" -eq 0 ] || fail "Escape: status $status, expected 0: $(cat err)"
+ls ./*.png >/dev/null 2>&1 && fail "a window run saved PNG files: $(ls ./*.png)"
+
+# script(1) gives the program a terminal on standard output and error.
+rm -rf maps
+script -qec "'$drawdown' --no-window -o maps onewell.dat" /dev/null </dev/null >tty.txt
+for screen in mesh time1 time2; do
+  grep -qF "drawdown: saved maps/onewell-$screen.png" tty.txt ||
+    fail "no saved line for $screen on the terminal: $(cat tty.txt)"
+done
+grep -qF "a key goes on" tty.txt && fail "the saved lines offer keys that are not read"
+script -qec "'$drawdown' --no-window -q -o maps onewell.dat" /dev/null </dev/null >tty.txt
+[ ! -s tty.txt ] || fail "--quiet wrote: $(cat tty.txt)"
+echo "command line window test passed"
