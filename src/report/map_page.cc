@@ -214,7 +214,7 @@ void DrawPanel(PageCanvas& canvas, const MapFrame& frame, const LevelBands& band
 
 MapFrame MapPageFrame() { return MapFrame(PlotWindow(), LayoutPage(kPanelWidth).mapArea); }
 
-void DrawMapPage(PageCanvas& canvas, Integer t, int page, int pages) {
+void DrawMapPage(PageCanvas& canvas, Integer t, const PageInfo& info) {
   EnterPhase(Phase::kReport);
   site.time = t;
   const PageLayout layout = LayoutPage(kPanelWidth);
@@ -224,7 +224,7 @@ void DrawMapPage(PageCanvas& canvas, Integer t, int page, int pages) {
   DrawMap(canvas, frame, bands, t);
   DrawAxes(canvas, frame);
   DrawPanel(canvas, frame, bands, layout.panel);
-  DrawFooter(canvas, layout.footer, page, pages);
+  DrawFooter(canvas, layout.footer, info);
   canvas.Check();
 }
 

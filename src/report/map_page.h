@@ -5,14 +5,14 @@
 
 #include "model/real.h"
 #include "report/page_canvas.h"
+#include "report/page_furniture.h"
 #include "report/page_layout.h"
 
 namespace drawdown {
 
-// Draws the map of time index `t` (1 to timeCount) as page `page` of
-// `pages`. Needs the field computed. Throws Failure when the plot window has
-// no area, an interpolation overflows or cairo fails.
-void DrawMapPage(PageCanvas& canvas, Integer t, int page, int pages);
+// Draws the map of time index `t` (1 to timeCount) as the page `info`. Needs the field computed.
+// Throws Failure when the plot window has no area, an interpolation overflows or cairo fails.
+void DrawMapPage(PageCanvas& canvas, Integer t, const PageInfo& info);
 
 // Where the map pages put the store's plot window. Throws Failure 200 when
 // the window has no area.

@@ -154,7 +154,7 @@ void DrawInputs(PageCanvas& canvas, const PageBox& box) {
 
 }  // namespace
 
-void DrawMeshPage(PageCanvas& canvas, int page, int pages) {
+void DrawMeshPage(PageCanvas& canvas, const PageInfo& info) {
   EnterPhase(Phase::kReport);
   const PageLayout layout = LayoutPage(kPanelWidth);
   const MapFrame frame(PlotWindow(), layout.mapArea);
@@ -172,7 +172,7 @@ void DrawMeshPage(PageCanvas& canvas, int page, int pages) {
   DrawAxes(canvas, frame);
   DrawInputs(canvas, layout.panel);
   DrawScaleBar(canvas, frame, MapPoint{layout.panel.left, layout.panel.bottom() - 30});
-  DrawFooter(canvas, layout.footer, page, pages);
+  DrawFooter(canvas, layout.footer, info);
   canvas.Check();
 }
 

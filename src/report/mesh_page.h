@@ -3,11 +3,12 @@
 #pragma once
 
 #include "report/page_canvas.h"
+#include "report/page_furniture.h"
 
 namespace drawdown {
 
-// Draws the mesh page as page `page` of `pages`. Needs the mesh built.
+// Draws the mesh page as the page `info`. Needs the mesh built.
 // Throws Failure when the plot window has no area or cairo fails.
-void DrawMeshPage(PageCanvas& canvas, int page, int pages);
+void DrawMeshPage(PageCanvas& canvas, const PageInfo& info);
 
 }  // namespace drawdown

@@ -94,14 +94,15 @@ void DrawHeader(PageCanvas& canvas, const PageBox& header, const std::vector<std
   }
 }
 
-void DrawFooter(PageCanvas& canvas, const PageBox& footer, int page, int pages) {
+void DrawFooter(PageCanvas& canvas, const PageBox& footer, const PageInfo& info) {
   canvas.SetFont(7);
   canvas.SetColour(kGrey);
   const double baseline = footer.bottom() - 3;
   canvas.Text(MapPoint{footer.left, baseline},
-              ProgramName() + "   ·   data file: " + DisplayText(model.dataFileName.view()));
+              ProgramName() + "   ·   data file: " + DisplayText(info.dataFileName));
   canvas.Text(MapPoint{footer.right(), baseline},
-              "page " + std::to_string(page) + " of " + std::to_string(pages), Align::kRight);
+              "page " + std::to_string(info.page) + " of " + std::to_string(info.pages),
+              Align::kRight);
   canvas.SetColour(kBlack);
 }
 

@@ -2,6 +2,7 @@
 // scale bar, well symbols and the keys to them.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,8 +15,15 @@ namespace drawdown {
 // bold, with `lines` under it.
 void DrawHeader(PageCanvas& canvas, const PageBox& header, const std::vector<std::string>& lines);
 
-// Program and version, data file name, and "page `page` of `pages`".
-void DrawFooter(PageCanvas& canvas, const PageBox& footer, int page, int pages);
+// Which page of the report is drawn, and of which data file.
+struct PageInfo {
+  int page = 1;  // from 1
+  int pages = 1;
+  std::string_view dataFileName;  // as the user gave it
+};
+
+// Program and version, data file name, and "page <page> of <pages>".
+void DrawFooter(PageCanvas& canvas, const PageBox& footer, const PageInfo& info);
 
 // The map's frame, ticks and tick labels in metres, and the axis captions.
 void DrawAxes(PageCanvas& canvas, const MapFrame& frame);

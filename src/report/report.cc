@@ -36,12 +36,13 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
 int PageCount() { return 1 + model.timeCount; }
 
 // Page 1 is the mesh, page 1 + t the map of time t.
-void DrawPage(cairo_t* cr, int page) {
+void DrawPage(cairo_t* cr, int page, std::string_view dataFileName) {
   PageCanvas canvas(cr);
+  const PageInfo info{page, PageCount(), dataFileName};
   if (page == 1) {
-    DrawMeshPage(canvas, page, PageCount());
+    DrawMeshPage(canvas, info);
   } else {
-    DrawMapPage(canvas, static_cast<Integer>(page - 1), page, PageCount());
+    DrawMapPage(canvas, static_cast<Integer>(page - 1), info);
   }
 }
 
@@ -57,7 +58,7 @@ void Finish(cairo_t* cr, cairo_surface_t* surface) {
   CheckCairo(cairo_surface_status(surface));
 }
 
-ReportFile RenderPdf(std::string_view stem) {
+ReportFile RenderPdf(std::string_view stem, std::string_view dataFileName) {
   ReportFile file{std::string(stem) + "-report.pdf", {}};
   SurfacePtr surface(
       cairo_pdf_surface_create_for_stream(Append, &file.bytes, kPageWidth, kPageHeight),
@@ -69,7 +70,7 @@ ReportFile RenderPdf(std::string_view stem) {
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, ProgramName().c_str());
   ContextPtr cr(cairo_create(surface.get()), cairo_destroy);
   for (int page = 1; page <= PageCount(); ++page) {
-    DrawPage(cr.get(), page);
+    DrawPage(cr.get(), page, dataFileName);
     cairo_show_page(cr.get());
   }
   Finish(cr.get(), surface.get());
@@ -99,14 +100,14 @@ void RenumberSurfaces(std::string& svg) {
   svg = std::move(result);
 }
 
-ReportFile RenderSvgPage(std::string_view stem, int page) {
+ReportFile RenderSvgPage(std::string_view stem, int page, std::string_view dataFileName) {
   ReportFile file{PageName(stem, page, ReportFormat::kSvg), {}};
   SurfacePtr surface(
       cairo_svg_surface_create_for_stream(Append, &file.bytes, kPageWidth, kPageHeight),
       cairo_surface_destroy);
   cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PT);
   ContextPtr cr(cairo_create(surface.get()), cairo_destroy);
-  DrawPage(cr.get(), page);
+  DrawPage(cr.get(), page, dataFileName);
   cairo_show_page(cr.get());
   Finish(cr.get(), surface.get());
   RenumberSurfaces(file.bytes);
@@ -137,7 +138,7 @@ void AddResolution(std::string& png) {
   png.insert(kAfterHeader, chunk);
 }
 
-ReportFile RenderPngPage(std::string_view stem, int page) {
+ReportFile RenderPngPage(std::string_view stem, int page, std::string_view dataFileName) {
   ReportFile file{PageName(stem, page, ReportFormat::kPng), {}};
   const double zoom = kReportDotsPerInch / 72.0;
   SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
@@ -146,7 +147,7 @@ ReportFile RenderPngPage(std::string_view stem, int page) {
                      cairo_surface_destroy);
   ContextPtr cr(cairo_create(surface.get()), cairo_destroy);
   cairo_scale(cr.get(), zoom, zoom);
-  DrawPage(cr.get(), page);
+  DrawPage(cr.get(), page, dataFileName);
   CheckCairo(cairo_status(cr.get()));
   CheckCairo(cairo_surface_write_to_png_stream(surface.get(), Append, &file.bytes));
   AddResolution(file.bytes);
@@ -155,16 +156,17 @@ ReportFile RenderPngPage(std::string_view stem, int page) {
 
 }  // namespace
 
-std::vector<ReportFile> RenderReport(ReportFormat format, std::string_view stem) {
+std::vector<ReportFile> RenderReport(ReportFormat format, std::string_view stem,
+                                     std::string_view dataFileName) {
   EnterPhase(Phase::kReport);
   std::vector<ReportFile> files;
   if (format == ReportFormat::kPdf) {
-    files.push_back(RenderPdf(stem));
+    files.push_back(RenderPdf(stem, dataFileName));
     return files;
   }
   for (int page = 1; page <= PageCount(); ++page) {
-    files.push_back(format == ReportFormat::kSvg ? RenderSvgPage(stem, page)
-                                                 : RenderPngPage(stem, page));
+    files.push_back(format == ReportFormat::kSvg ? RenderSvgPage(stem, page, dataFileName)
+                                                 : RenderPngPage(stem, page, dataFileName));
   }
   return files;
 }

@@ -59,7 +59,6 @@ double DrawdownAt(double x, double y) {
 
 void LoadProblem(const std::string& text) {
   model = Model{};
-  model.dataFileName.Assign("two.dat");
   OpenDataBytes(text.data(), text.size());
   ReadDataFile();
   CheckGrid();
@@ -70,7 +69,7 @@ void LoadProblem(const std::string& text) {
 // The report's files written into a fresh folder.
 fs::path WriteReport(const std::string& name, ReportFormat format) {
   const fs::path dir = testing::MakeWorkDir(name);
-  for (const ReportFile& file : RenderReport(format, "two")) {
+  for (const ReportFile& file : RenderReport(format, "two", "two.dat")) {
     std::ofstream(dir / file.name, std::ios::binary) << file.bytes;
   }
   return dir;
@@ -208,8 +207,8 @@ TEST_F(Report, PdfLabelsEveryLevelOnTheMap) {
 
 TEST_F(Report, SameProblemGivesTheSameBytes) {
   for (const ReportFormat format : {ReportFormat::kPdf, ReportFormat::kSvg, ReportFormat::kPng}) {
-    const std::vector<ReportFile> first = RenderReport(format, "two");
-    const std::vector<ReportFile> second = RenderReport(format, "two");
+    const std::vector<ReportFile> first = RenderReport(format, "two", "two.dat");
+    const std::vector<ReportFile> second = RenderReport(format, "two", "two.dat");
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
       EXPECT_EQ(first[i].name, second[i].name);
@@ -317,7 +316,7 @@ TEST(ReportNoCrossing, BandsWithoutLabelsAndEveryLevelInTheLegend) {
     if (!frame.box().Contains(word.centre)) continue;
     EXPECT_TRUE(word.text == "1" || word.text == "2") << "on the map: " << word.text;
   }
-  const std::vector<ReportFile> png = RenderReport(ReportFormat::kPng, "two");
+  const std::vector<ReportFile> png = RenderReport(ReportFormat::kPng, "two", "two.dat");
   ASSERT_EQ(png.size(), 2U);
   const fs::path picture = dir / png[1].name;
   std::ofstream(picture, std::ios::binary) << png[1].bytes;
