@@ -1,5 +1,5 @@
 # bash completion for drawdown: its options, a folder after --output-dir,
-# and file names everywhere else (data files carry no fixed extension).
+# the formats after --report, and file names everywhere else (data files carry no fixed extension).
 
 _drawdown() {
   local cur=${COMP_WORDS[COMP_CWORD]}
@@ -17,13 +17,17 @@ _drawdown() {
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
       return 0
       ;;
+    --report)
+      mapfile -t COMPREPLY < <(compgen -W 'pdf svg png' -- "$cur")
+      return 0
+      ;;
     -h | --help | -V | --version)
       return 0
       ;;
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W \
-      '-o --output-dir --no-window -q --quiet -h --help -V --version' -- "$cur")
+      '-o --output-dir --no-window -q --quiet --report -h --help -V --version' -- "$cur")
     return 0
   fi
   compopt -o filenames 2>/dev/null

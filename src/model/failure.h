@@ -10,6 +10,7 @@ namespace drawdown {
 
 // Failure codes and the exit statuses they become.
 inline constexpr int kGraphicsNotInitialized = 1;
+inline constexpr int kWriteFailed = 101;  // an output file could not be written
 inline constexpr int kFileNotOpened = 104;
 inline constexpr int kMalformedNumber = 106;
 inline constexpr int kDivisionByZero = 200;

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "report/report_format.h"
+
 namespace drawdown {
 
 struct RunOptions {
-  std::vector<std::string> files;   // the data files, run in this order; "-" is standard input
-  std::filesystem::path outputDir;  // where every file of the run goes; empty: the working folder
-  bool noWindow = false;            // save the screens as PNG files even where a display exists
-  bool quiet = false;               // no line on standard error but a failure's
+  std::vector<std::string> files;     // the data files, run in this order; "-" is standard input
+  std::filesystem::path outputDir;    // where every file of the run goes; empty: the working folder
+  bool noWindow = false;              // save the screens as PNG files even where a display exists
+  bool quiet = false;                 // no line on standard error but a failure's
+  std::vector<ReportFormat> reports;  // the report maps to write, each format once
 };
 
 }  // namespace drawdown

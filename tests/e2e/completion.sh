@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion offers exactly the options that --help lists, folders
-# after --output-dir (in both spellings), and file names, blanks included.
+# after --output-dir (in both spellings), the formats after --report, and
+# file names, blanks included.
 # Usage: bash completion.sh <drawdown binary> <source dir>
 set -euo pipefail
 drawdown=$1
@@ -27,6 +28,9 @@ $offered
 but the help lists:
 $listed"
 [ "$(offers drawdown --no)" = "--no-window" ] || fail "--no does not complete to --no-window"
+[ "$(offers drawdown --report p | tr '\n' ' ')" = "pdf png " ] ||
+  fail "after --report: $(offers drawdown --report p)"
+[ "$(offers drawdown --report = s)" = "svg" ] || fail "after --report=: $(offers drawdown --report = s)"
 
 cd "$work"
 mkdir maps "map folder"
