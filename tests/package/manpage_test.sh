@@ -22,7 +22,8 @@ done
 for word in "Runtime error NNN at SSSS:OOOO." "BGI Error: Graphics not initialized (use InitGraph)" \
   104 106 200 201 205 207 255 "Give the name of the data-file" "---->" \
   "DRAWDOWN AROUND MULTIPLE WELLS" "-mesh.png" "-time1.png" "drawdown [options] file ..." \
-  "-o dir, --output-dir dir" "--no-window" "-q, --quiet" "-h, --help" "-V, --version" \
+  "-o dir, --output-dir dir" "--no-window" "-q, --quiet" "--report format" "-report.pdf" \
+  "-report-time" 101 203 "-h, --help" "-V, --version" \
   "Try 'drawdown --help'."; do
   grep -qF -- "$word" <<< "$text" || fail "the page does not mention $word"
 done
