@@ -23,7 +23,7 @@ std::string ReadText(const fs::path& path) {
 }
 
 fs::path WorkDirWithOneWell(const std::string& name) {
-  const fs::path dir = MakeWorkDir(name);
+  fs::path dir = MakeWorkDir(name);
   fs::copy_file(SourceDir() / "examples" / "onewell.dat", dir / "onewell.dat");
   return dir;
 }

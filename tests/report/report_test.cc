@@ -68,7 +68,7 @@ void LoadProblem(const std::string& text) {
 
 // The report's files written into a fresh folder.
 fs::path WriteReport(const std::string& name, ReportFormat format) {
-  const fs::path dir = testing::MakeWorkDir(name);
+  fs::path dir = testing::MakeWorkDir(name);
   for (const ReportFile& file : RenderReport(format, "two", "two.dat")) {
     std::ofstream(dir / file.name, std::ios::binary) << file.bytes;
   }
