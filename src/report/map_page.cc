@@ -1,6 +1,8 @@
 #include "report/map_page.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,8 +145,8 @@ std::vector<LabelledLine> LongestFirst(const PageSegments& segments) {
 
 void DrawLabels(PageCanvas& canvas, const MapFrame& frame, const LevelBands& bands,
                 const PageSegments& segments, const std::vector<MapPoint>& outline) {
-  canvas.SetFont(kLabelSize);
   LabelPlacer placer(frame.box(), WellBoxes(canvas, frame), InsideOutline(frame, outline));
+  // After the wells' boxes, which are measured in the wells' font.
   canvas.SetFont(kLabelSize);
   for (const LabelledLine& line : LongestFirst(segments)) {
     const std::string text =
