@@ -328,5 +328,61 @@ TEST(ReportNoCrossing, BandsWithoutLabelsAndEveryLevelInTheLegend) {
   EXPECT_TRUE(Near(far, nearWell.r, nearWell.g, nearWell.b));
 }
 
+struct StoreCase {
+  std::string name;
+  std::string data;
+  int pages;
+  std::string text;  // found by pdftotext on the last page
+};
+
+void PrintTo(const StoreCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Edited(std::string text, const std::string& from, const std::string& to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+class ReportStores : public ::testing::TestWithParam<StoreCase> {};
+
+// Stores at the edges of what a run can reach still give pages a reader
+// opens, with the text the page should show.
+TEST_P(ReportStores, GivePagesARealReaderOpens) {
+  const StoreCase& c = GetParam();
+  LoadProblem(c.data);
+  const fs::path dir = WriteReport("report-store-" + c.name, ReportFormat::kPdf);
+  const fs::path pdf = dir / "two-report.pdf";
+  const Output info = Capture("pdfinfo " + Quoted(pdf));
+  ASSERT_EQ(info.status, 0) << info.text;
+  EXPECT_NE(info.text.find("Pages:           " + std::to_string(c.pages) + "\n"), std::string::npos)
+      << info.text;
+  const std::string page = std::to_string(c.pages);
+  const Output text =
+      Capture("pdftotext -layout -f " + page + " -l " + page + " " + Quoted(pdf) + " -");
+  EXPECT_NE(text.text.find(c.text), std::string::npos) << text.text;
+  EXPECT_EQ(RenderReport(ReportFormat::kSvg, "two", "two.dat").size(),
+            static_cast<std::size_t>(c.pages));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, ReportStores,
+    ::testing::Values(
+        // A title in Latin-1, as an old data file has it, shown as its letters.
+        StoreCase{"Latin1Title", Edited(kTwoWells, "Two wells, one injecting", "K\xF6ln \x01Nord"),
+                  2, "K\xC3\xB6ln Nord"},
+        // No level: one band, no line, an empty legend.
+        StoreCase{"NoLevels", Edited(kTwoWells, "3\n0.6 1.2 1.8\n", "0\n\n"), 2, "Drawdown in m"},
+        // Levels repeated and out of order: each once in the legend.
+        StoreCase{"RepeatedLevels", Edited(kTwoWells, "3\n0.6 1.2 1.8", "4\n1.8 0.6 1.8 1.2"), 2,
+                  "1.8"},
+        // An outline of two nodes encloses nothing; the bands cover the mesh.
+        StoreCase{"TwoNodeOutline", Edited(kTwoWells, "5\n1 341 349 187 17", "2\n1 341"), 2,
+                  "Two wells"},
+        // A window upside down and smaller than the mesh, a well outside it.
+        StoreCase{"ReversedWindow",
+                  Edited(kTwoWells, "0 1000 0 800 100 100", "700 100 600 50 -50 50"), 2, "x in m"},
+        // No time: the mesh page alone.
+        StoreCase{"NoTimes", Edited(kTwoWells, "\n1\n1\n357", "\n0\n\n357"), 1, "triangles"}),
+    [](const ::testing::TestParamInfo<StoreCase>& tested) { return tested.param.name; });
+
 }  // namespace
 }  // namespace drawdown
