@@ -117,6 +117,8 @@ clean:
 # make package             builds the Debian package drawdown_<version>_<arch>.deb in $(BUILD)
 PREFIX ?= /usr/local
 PACKAGES += dpkg-dev file man-db groff-base
+# GDAL's ogrinfo reads the GeoJSON data files in the tests, as a GIS would.
+PACKAGES += gdal-bin
 .PHONY: install package
 
 install: build

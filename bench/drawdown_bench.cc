@@ -6,6 +6,8 @@
 #include <string>
 
 #include "drawdown/drawdown_field.h"
+#include "export/field_csv.h"
+#include "export/map_layers.h"
 #include "gfx/canvas.h"
 #include "input/data_file.h"
 #include "largest_problem.h"
@@ -109,6 +111,21 @@ void BM_WritePng(benchmark::State& state) {
   std::fclose(sink);
 }
 BENCHMARK(BM_WritePng);
+
+// The texts of the data files, made in memory and written nowhere.
+void BM_FieldCsv(benchmark::State& state) {
+  PrepareProblem();
+  for (auto _ : state) benchmark::DoNotOptimize(FieldCsv());
+}
+BENCHMARK(BM_FieldCsv);
+
+// Traces all five times and joins their segments into lines.
+void BM_ContoursGeoJson(benchmark::State& state) {
+  PrepareProblem();
+  const LayerOptions options{.programVersion = "0", .dataFileName = "largest.dat", .crsUrn = ""};
+  for (auto _ : state) benchmark::DoNotOptimize(ContoursGeoJson(options));
+}
+BENCHMARK(BM_ContoursGeoJson);
 
 // Everything after the file is opened: read, check, mesh, field, the mesh
 // screen and all five contour screens, drawn but neither shown nor saved.

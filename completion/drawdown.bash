@@ -1,5 +1,6 @@
 # bash completion for drawdown: its options, a folder after --output-dir,
-# the formats after --report, and file names everywhere else (data files carry no fixed extension).
+# nothing after --crs, the formats after --report, and file names everywhere
+# else (data files carry no fixed extension).
 
 _drawdown() {
   local cur=${COMP_WORDS[COMP_CWORD]}
@@ -24,10 +25,15 @@ _drawdown() {
     -h | --help | -V | --version)
       return 0
       ;;
+    --crs)
+      # A code such as EPSG:25832; nothing on disk to offer.
+      return 0
+      ;;
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W \
-      '-o --output-dir --no-window -q --quiet --report -h --help -V --version' -- "$cur")
+      '-o --output-dir --no-window -q --quiet --csv --geojson --crs --report -h --help -V --version' \
+      -- "$cur")
     return 0
   fi
   compopt -o filenames 2>/dev/null

@@ -65,13 +65,16 @@ TEST_F(DrawdownField, OneWellByAquiferType) {
   struct Case {
     int aquiferType;
     double element;
+    double wellSum;  // the element without the base value 0.1
   };
   // Only type 1 is unconfined. With the true pi the confined value would be 1.338828.
-  for (const Case c :
-       {Case{0, 1.339457}, Case{1, 1.301050}, Case{2, 1.339457}, Case{-1, 1.339457}}) {
+  for (const Case c : {Case{0, 1.339457, kWellTerm}, Case{1, 1.301050, 1.201050},
+                       Case{2, 1.339457, kWellTerm}, Case{-1, 1.339457, kWellTerm}}) {
     model.aquiferType = static_cast<Integer>(c.aquiferType);
     ComputeDrawdownField();
     EXPECT_NEAR(Element(1, 1), c.element, 5e-7) << "aquifer type " << c.aquiferType;
+    EXPECT_NEAR(model.wellSumTable[1][1].value(), c.wellSum, 5e-7)
+        << "aquifer type " << c.aquiferType;
   }
 }
 

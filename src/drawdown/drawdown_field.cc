@@ -92,6 +92,7 @@ void ComputeDrawdownField() {
         wellSum = wellSum + WellTerm(rateCoefficient, timeCoefficient, t, n, w);
       }
       site.well = 0;
+      model.wellSumTable[n][t] = wellSum;
       element = element + wellSum;
     }
   }

@@ -4,7 +4,8 @@
 
 namespace drawdown {
 
-// Fills drawdownTable[n][t] for n = 1..nodeCount, t = 1..timeCount.
+// Fills drawdownTable[n][t] and wellSumTable[n][t] for n = 1..nodeCount,
+// t = 1..timeCount.
 void ComputeDrawdownField();
 
 }  // namespace drawdown

@@ -101,8 +101,11 @@ struct Model {
   List<Triangle, kMaxTriangles> triangles;
   List<Integer, kMaxNodes> inLastRow, inFirstRow, inLastColumn, inFirstColumn;
 
-  // From the drawdown field: drawdownTable[node][time].
+  // From the drawdown field: drawdownTable[node][time] is the value the maps
+  // contour, the base value plus wellSumTable[node][time], the superposed
+  // drawdown of the wells alone.
   List<List<Real, kMaxTimes>, kMaxNodes> drawdownTable;
+  List<List<Real, kMaxTimes>, kMaxNodes> wellSumTable;
 };
 
 // The store of this run.

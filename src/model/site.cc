@@ -35,6 +35,9 @@ std::string Site::Describe() const {
     case Phase::kContourScreen:
       text = "contour screen";
       break;
+    case Phase::kDataFiles:
+      text = "data files";
+      break;
     case Phase::kReport:
       text = "report";
       break;

@@ -17,6 +17,7 @@ enum class Phase : std::uint8_t {
   kPlotFrame = 5,      // frame, axes and ticks of a screen
   kMeshScreen = 6,     // the mesh screen
   kContourScreen = 7,  // a contour map screen
+  kDataFiles = 8,      // the data files: contours traced for them, files written
   kReport = 9,         // the report pages
 };
 

@@ -1,11 +1,12 @@
 // Ctrl-C: the run ends with status 255, the terminal as it was and no
-// half-written screen file left behind.
+// half-written screen or data file left behind.
 #include "platform/break_handler.h"
 
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/atomic_file.h"
 #include "platform/png_file.h"
 #include "platform/terminal_keys.h"
 
@@ -28,6 +29,7 @@ int EchoTerminal(int keyTerminal) {
 void OnBreak(int) {
   const int keyTerminal = RestoreTerminalInSignal();
   DiscardScreenFileInSignal();
+  DiscardAtomicFileInSignal();
   const int fd = EchoTerminal(keyTerminal);
   if (fd >= 0) {
     // The terminal echoed "^C" itself unless our key mode had echo off.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "export/geojson.h"
+
 namespace drawdown {
 namespace {
 
@@ -51,6 +53,25 @@ void AddDisplayOptions(CLI::App& app, RunOptions& options) {
   app.add_flag("-q,--quiet", options.quiet, "no line on standard error but a failure's");
 }
 
+// A code GDAL can name in the GeoJSON's crs member.
+const CLI::Validator kCrsCode(
+    [](const std::string& value) {
+      return CrsUrn(value).empty() ? "not of the form AUTHORITY:CODE, such as EPSG:25832" : "";
+    },
+    "", "AUTHORITY:CODE");
+
+void AddDataFileOptions(CLI::App& app, RunOptions& options) {
+  app.add_flag("--csv", options.csv, "also save the drawdown table as <stem>-field.csv");
+  CLI::Option* geojson = app.add_flag("--geojson", options.geojson,
+                                      "also save contours, wells and outline as <stem>-*.geojson");
+  app.add_option("--crs", options.crs,
+                 "the coordinate system the GeoJSON names, e.g. EPSG:25832 (nothing converted)")
+      ->type_name("CODE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+      ->check(kCrsCode)
+      ->needs(geojson);
+}
+
 // A report format by its name, in any case, which the option then holds in
 // lower case.
 const CLI::Validator kReportFormat(
@@ -65,8 +86,9 @@ void AddReportOptions(CLI::App& app, RunOptions& options) {
   app.add_option_function<std::vector<std::string>>(
          "--report",
          [&options](const std::vector<std::string>& names) {
-           for (const std::string& name : names)
+           for (const std::string& name : names) {
              options.reports.push_back(*ReportFormatNamed(name));
+           }
          },
          "also save the report maps: pdf as <stem>-report.pdf, svg or png as a file a page,\n"
          "<stem>-report-mesh.* and <stem>-report-time<t>.*; may be given more than once")
@@ -101,6 +123,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   AddInputOptions(app, commandLine.options);
   AddOutputOptions(app, commandLine.options);
   AddDisplayOptions(app, commandLine.options);
+  AddDataFileOptions(app, commandLine.options);
   AddReportOptions(app, commandLine.options);
   AddInformationOptions(app);
   try {

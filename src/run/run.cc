@@ -13,6 +13,7 @@
 #include "platform/output_folder.h"
 #include "platform/platform.h"
 #include "run/command_line.h"
+#include "run/data_files.h"
 #include "run/report_files.h"
 #include "run/run_phases.h"
 
@@ -66,7 +67,8 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options) {
     outcome.wait = RunPhases();
     // The outputs of the file that are written after its phases (the data
     // export, then the report maps) are called here, in that order. An
-    // Escape ends the screens, not the results: the field is all computed.
+    // Escape ends the screens, not the results: the data are all computed.
+    WriteDataFiles(options, file);
     WriteReportFiles(options, file);
     return outcome;
   } catch (const Failure& failure) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion offers exactly the options that --help lists, folders
-# after --output-dir (in both spellings), the formats after --report, and
-# file names, blanks included.
+# after --output-dir (in both spellings), nothing after --crs, the formats
+# after --report, and file names, blanks included.
 # Usage: bash completion.sh <drawdown binary> <source dir>
 set -euo pipefail
 drawdown=$1
@@ -40,4 +40,5 @@ expected=$(printf '%s\n' "map folder" maps)
 [ "$(offers drawdown --output-dir = ma)" = "$expected" ] ||
   fail "after --output-dir=: $(offers drawdown --output-dir = ma)"
 [ "$(offers drawdown -q my)" = "my case.dat" ] || fail "file names: $(offers drawdown -q my)"
+[ -z "$(offers drawdown --crs my)" ] || fail "after --crs: $(offers drawdown --crs my)"
 echo "completion test passed"

@@ -20,11 +20,12 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS "RUNNING FILES" DIALOGUE "DATA 
 done
 # Every failure message and code the program can give is documented.
 for word in "Runtime error NNN at SSSS:OOOO." "BGI Error: Graphics not initialized (use InitGraph)" \
-  104 106 200 201 205 207 255 "Give the name of the data-file" "---->" \
+  101 104 106 200 201 205 207 255 "Give the name of the data-file" "---->" \
   "DRAWDOWN AROUND MULTIPLE WELLS" "-mesh.png" "-time1.png" "drawdown [options] file ..." \
-  "-o dir, --output-dir dir" "--no-window" "-q, --quiet" "--report format" "-report.pdf" \
-  "-report-time" 101 203 "-h, --help" "-V, --version" \
-  "Try 'drawdown --help'."; do
+  "-o dir, --output-dir dir" "--no-window" "-q, --quiet" "-h, --help" "-V, --version" \
+  "Try 'drawdown --help'." "--csv" "--geojson" "--crs code" "-field.csv" "-contours.geojson" \
+  "-wells.geojson" "-outline.geojson" "--report format" "-report.pdf" "-report-time" 101 \
+  203; do
   grep -qF -- "$word" <<< "$text" || fail "the page does not mention $word"
 done
 echo ok

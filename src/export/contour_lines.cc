@@ -1,0 +1,56 @@
+#include "export/contour_lines.h"
+
+#include <cstddef>
+
+#include "contours/field_contours.h"
+#include "model/model.h"
+#include "model/site.h"
+
+namespace drawdown {
+namespace {
+
+Position At(WorldPoint point) { return {point.x.value(), point.y.value()}; }
+
+// The segments of one time, by level index.
+class LevelSegments final : public SegmentSink {
+ public:
+  explicit LevelSegments(int levelCount) : byLevel_(static_cast<std::size_t>(levelCount)) {}
+  void Segment(int levelIndex, WorldPoint p, WorldPoint q) override {
+    byLevel_[static_cast<std::size_t>(levelIndex - 1)].push_back({At(p), At(q)});
+  }
+  const std::vector<LineSegment>& Of(int levelIndex) const {
+    return byLevel_[static_cast<std::size_t>(levelIndex - 1)];
+  }
+
+ private:
+  std::vector<std::vector<LineSegment>> byLevel_;
+};
+
+bool ListedBefore(int levelIndex) {
+  for (int k = 1; k < levelIndex; ++k) {
+    if (model.levels[k] == model.levels[levelIndex]) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<ContourLine> TraceContourLines() {
+  std::vector<ContourLine> lines;
+  const int levelCount = model.levelCount > 0 ? model.levelCount : 0;
+  for (int t = 1; t <= model.timeCount; ++t) {
+    site.time = t;
+    LevelSegments segments(levelCount);
+    TraceContours(static_cast<Integer>(t), segments);
+    for (int k = 1; k <= levelCount; ++k) {
+      if (ListedBefore(k)) continue;
+      for (Polyline& line : JoinSegments(segments.Of(k))) {
+        lines.push_back({.timeIndex = t, .levelIndex = k, .line = std::move(line)});
+      }
+    }
+  }
+  site.time = 0;
+  return lines;
+}
+
+}  // namespace drawdown

@@ -1,0 +1,18 @@
+// The data files of one data file, written after its phases: the drawdown
+// table as CSV, the contour lines, wells and outline as GeoJSON.
+#pragma once
+
+#include <string>
+
+#include "run/run_options.h"
+
+namespace drawdown {
+
+// Writes the files `options` asks for into options.outputDir, named after
+// `file` as given on the command line ("-" is standard input, "stdin-...").
+// Every text is made before the first file is written, so a failure while
+// tracing the contours leaves none; each file is written whole or not at
+// all. Throws Failure: the tracer's, or kWriteFailed naming the file.
+void WriteDataFiles(const RunOptions& options, const std::string& file);
+
+}  // namespace drawdown
