@@ -1,18 +1,29 @@
-# make run    installs what is missing, builds, starts the program
-# make test   the same set-up, then every test (plain, sanitized, fuzzed)
-# make lint   clang-tidy and clang-format's check
-# make fuzz   each fuzz target for FUZZ_SECONDS
-# make bench  the benchmarks, in a release build
-# make golden records the examples' pictures as the new golden ones
+# make run      installs what building and running need, builds the program alone, starts it
+# make install  the same set-up, then installs the program, its manual page and the examples
+# make package  the same set-up, then the Debian package
+# make build    installs every tool of the tests too, builds the program and the tests
+# make test     the same set-up, then every test (plain, sanitized, fuzzed)
+# make lint     clang-tidy and clang-format's check
+# make fuzz     each fuzz target for FUZZ_SECONDS
+# make bench    the benchmarks, in a release build
+# make golden   records the examples' pictures as the new golden ones
 SHELL := /bin/bash
 BUILD ?= build
+RUN_BUILD ?= build-run
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAWDOWN_WERROR=ON
+PREFIX ?= /usr/local
 
-# Debian packages the build and the tests need.
-PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev libcli11-dev xvfb xdotool x11-utils x11-apps imagemagick clang clang-tidy clang-format \
-            libclang-rt-dev libcairo2-dev fonts-dejavu-core
+# Debian packages: what building and running the program needs, what making its package adds,
+# and PACKAGES, everything the tests and checks need besides.
+RUN_PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libcli11-dev libcairo2-dev \
+                fonts-dejavu-core
+PACKAGE_TOOLS := dpkg-dev file
+PACKAGES := $(RUN_PACKAGES) $(PACKAGE_TOOLS) libgtest-dev libgmock-dev libbenchmark-dev xvfb \
+            xdotool x11-utils x11-apps imagemagick clang clang-tidy clang-format libclang-rt-dev \
+            man-db groff-base
+# GDAL's ogrinfo reads the GeoJSON data files in the tests, as a GIS would.
+PACKAGES += gdal-bin
 # The real readers the report tests check the PDF, SVG and PNG pages with.
 PACKAGES += poppler-utils librsvg2-bin libxml2-utils
 
@@ -24,14 +35,15 @@ FUZZ_FLAGS ?=
 FUZZ_TARGETS := reader run
 SOURCES = $(shell git ls-files '*.cc' '*.h' 2>/dev/null)
 
-.PHONY: all deps build build-asan build-fuzz build-bench run test test-asan test-fuzz fuzz \
-        bench golden lint clean
+.PHONY: all deps deps-run deps-package build build-run build-asan build-fuzz build-bench run \
+        install package test test-asan test-fuzz fuzz bench golden lint clean
 
 all: build
 
-deps:
-	@missing=""; \
-	for p in $(PACKAGES); do \
+# Installs those of the given Debian packages that are missing: $(call install-missing,PACKAGES)
+install-missing = \
+	missing=""; \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -41,12 +53,36 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q --no-install-recommends $$missing; \
 	fi
 
+deps-run:
+	@$(call install-missing,$(RUN_PACKAGES))
+
+deps-package:
+	@$(call install-missing,$(RUN_PACKAGES) $(PACKAGE_TOOLS))
+
+deps:
+	@$(call install-missing,$(PACKAGES))
+
+# The program alone, without its tests, so that nothing but RUN_PACKAGES is needed.
+build-run: deps-run
+	@cmake -S . -B $(RUN_BUILD) $(CMAKE_FLAGS) -DDRAWDOWN_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+	  > /dev/null
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target drawdown
+
+run: build-run
+	@./$(RUN_BUILD)/drawdown
+
+# make install PREFIX=...  installs the program, its manual page and the examples (DESTDIR honoured)
+install: build-run
+	DESTDIR="$(DESTDIR)" cmake --install $(RUN_BUILD)
+
+# make package  builds the Debian package drawdown_<version>_<arch>.deb in $(RUN_BUILD)
+package: deps-package build-run
+	cd $(RUN_BUILD) && cpack -G DEB
+	@ls $(RUN_BUILD)/drawdown_*.deb
+
 build: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
-
-run: build
-	@./$(BUILD)/drawdown
 
 test: build build-asan build-fuzz
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -112,19 +148,3 @@ lint: build build-fuzz build-bench
 
 clean:
 	rm -rf build build-*
-
-# make install PREFIX=...  installs the program, its manual page and the examples (DESTDIR honoured)
-# make package             builds the Debian package drawdown_<version>_<arch>.deb in $(BUILD)
-PREFIX ?= /usr/local
-PACKAGES += dpkg-dev file man-db groff-base
-# GDAL's ogrinfo reads the GeoJSON data files in the tests, as a GIS would.
-PACKAGES += gdal-bin
-.PHONY: install package
-
-install: build
-	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
-
-package: build
-	cd $(BUILD) && cpack -G DEB
-	@ls $(BUILD)/drawdown_*.deb

@@ -1,31 +1,30 @@
-// Each phase on the largest problem the store holds, and the whole run
-// without file output.
+// Each phase of a run of examples/largest.dat, the PNG encoding of each of
+// its screens, and the whole run with every screen encoded.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "benchmark_problem.h"
 #include "drawdown/drawdown_field.h"
 #include "export/field_csv.h"
 #include "export/map_layers.h"
 #include "gfx/canvas.h"
 #include "input/data_file.h"
-#include "largest_problem.h"
+#include "mesh/grid_check.h"
 #include "mesh/mesh_topology.h"
 #include "model/model.h"
 #include "platform/png_file.h"
 #include "run/run_phases.h"
 #include "screens/contour_screen.h"
+#include "screens/key_wait.h"
 #include "screens/mesh_screen.h"
 #include "testing/scripted_keys.h"
 
 namespace drawdown::bench {
 namespace {
 
-const std::string& ProblemText() {
-  static const std::string text = LargestProblemText();
-  return text;
-}
+const std::string& ProblemText() { return BenchmarkProblemText(); }
 
 void ReadProblem() {
   const std::string& text = ProblemText();
@@ -99,18 +98,45 @@ void BM_DrawContourScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawContourScreen)->Arg(1)->Arg(5);
 
-void BM_WritePng(benchmark::State& state) {
+// The screen of the argument (0 the mesh, n the contour map of time n), as
+// the run saves it; the screens of later times hold more lines.
+void BM_EncodePng(benchmark::State& state) {
   PrepareProblem();
   OffscreenSurface surface;
-  DrawContourScreen(1);
-  std::FILE* sink = std::fopen("/dev/null", "wb");
+  const auto screen = static_cast<Integer>(state.range(0));
+  if (screen == 0) {
+    DrawMeshScreen();
+  } else {
+    DrawContourScreen(screen);
+  }
+  std::string bytes;
   std::string reason;
   for (auto _ : state) {
-    if (!WritePng(surface.canvas.raster(), sink, reason)) state.SkipWithError(reason.c_str());
+    if (!EncodePng(surface.canvas.raster(), bytes, reason)) state.SkipWithError(reason.c_str());
   }
-  std::fclose(sink);
+  state.counters["png_bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_WritePng);
+BENCHMARK(BM_EncodePng)->DenseRange(0, 5);
+
+// Every key wait encodes the screen it ends, as the run without a display
+// saves it, into memory.
+class EncodingKeys final : public Keyboard {
+ public:
+  explicit EncodingKeys(const Canvas& canvas) : canvas_(canvas) {}
+  bool KeyPressed() override { return true; }
+  char ReadKey() override {
+    std::string reason;
+    if (!EncodePng(canvas_.raster(), bytes_, reason)) std::abort();
+    encodedBytes_ += bytes_.size();
+    return 'q';
+  }
+  std::size_t encodedBytes() const { return encodedBytes_; }
+
+ private:
+  const Canvas& canvas_;
+  std::string bytes_;
+  std::size_t encodedBytes_ = 0;
+};
 
 // The texts of the data files, made in memory and written nowhere.
 void BM_FieldCsv(benchmark::State& state) {
@@ -128,8 +154,24 @@ void BM_ContoursGeoJson(benchmark::State& state) {
 BENCHMARK(BM_ContoursGeoJson);
 
 // Everything after the file is opened: read, check, mesh, field, the mesh
-// screen and all five contour screens, drawn but neither shown nor saved.
+// screen and all five contour screens, each drawn and encoded as a PNG.
 void BM_WholeRun(benchmark::State& state) {
+  Canvas canvas;
+  EncodingKeys keys(canvas);
+  UseSurface(canvas);
+  UseKeyboard(keys);
+  const std::string& text = ProblemText();
+  for (auto _ : state) {
+    OpenDataBytes(text.data(), text.size());
+    RunPhases();
+  }
+  state.counters["png_bytes"] = benchmark::Counter(static_cast<double>(keys.encodedBytes()),
+                                                   benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WholeRun)->Unit(benchmark::kMicrosecond);
+
+// The same without the encoding: what the screens' drawing costs alone.
+void BM_WholeRunDrawingOnly(benchmark::State& state) {
   OffscreenSurface surface;
   const std::string& text = ProblemText();
   for (auto _ : state) {
@@ -137,7 +179,7 @@ void BM_WholeRun(benchmark::State& state) {
     RunPhases();
   }
 }
-BENCHMARK(BM_WholeRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeRunDrawingOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace drawdown::bench

@@ -101,7 +101,8 @@ TEST_P(ContourTracer, TracesOneSegmentPerLevelStrictlyInside) {
 TEST_P(ContourTracer, DrawsEachSegmentFromTheLongEdge) {
   const TracerCase& c = GetParam();
   const LevelList levels = Levels(c.levels);
-  ContourTriangle(c.a, c.b, c.c, static_cast<Integer>(c.levels.size()), levels);
+  ContourDrawing drawing;
+  TraceTriangle(c.a, c.b, c.c, static_cast<Integer>(c.levels.size()), levels, drawing);
   EXPECT_EQ(recorder_.operations(), Strokes(c.expected));
 }
 
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the high one.
         TracerCase{
             "TwoLowestEqual", {0, 0, 0}, {0, 20, 0}, {10, 0, 20}, {5}, {{0, 10, 10, 10}}, {1}}),
-    [](const ::testing::TestParamInfo<TracerCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<TracerCase>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace drawdown

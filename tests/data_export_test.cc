@@ -18,6 +18,7 @@
 #include "export/field_csv.h"
 #include "export/map_layers.h"
 #include "input/data_file.h"
+#include "mesh/grid_check.h"
 #include "mesh/mesh_topology.h"
 #include "model/model.h"
 #include "run_program.h"

@@ -71,6 +71,22 @@ TEST(Dialogue, EmptyNameReadsStandardInput) {
   EXPECT_EQ(result.err, "drawdown: data file line 10, column 4: \".5\" is not a number\n");
 }
 
+// A CR right before the LF belongs to the line end, as Enter does: a name
+// line from a file or pipe written with CR LF names the same file.
+TEST(Dialogue, NameLineEndsWithLfOrCrLf) {
+  for (const std::string lineEnd : {"\n", "\r\n"}) {
+    SCOPED_TRACE(lineEnd.size());
+    const auto dir = MakeWorkDir("line-end-" + std::to_string(lineEnd.size()));
+    std::filesystem::copy_file(SourceDir() / "examples" / "onewell.dat", dir / "case.dat");
+    const ProgramResult result = RunProgram("case.dat" + lineEnd, dir);
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_EQ(result.out, kPrompt);
+    for (const char* picture : {"case-mesh.png", "case-time1.png", "case-time2.png"}) {
+      EXPECT_TRUE(std::filesystem::exists(dir / picture)) << picture;
+    }
+  }
+}
+
 TEST(Dialogue, NameIsTheFirstTwentyCharacters) {
   const auto dir = MakeWorkDir("name");
   // Only the file named by the first 20 characters holds the fault, so the

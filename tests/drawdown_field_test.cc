@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "drawdown field, time 1, node 2, well 1: division by zero, the node lies on "
                     "the well",
                     {0x0401, 2}}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FailureCase>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace drawdown

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mesh/grid_check.h"
 #include "model/failure.h"
 #include "model/model.h"
 
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {1},
                  "grid check: outline entry 1 is 1, but there are no nodes",
                  1}),
-    [](const testing::TestParamInfo<GridCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<GridCase>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace drawdown

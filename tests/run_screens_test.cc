@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"CursorKeyLeavesTwo", std::string("\0H\x1b", 3), 3,
                                  KeyWait::kEscape},
                       ScreenCase{"ScanCodeEscape", std::string("\0\x1b", 2), 2, KeyWait::kEscape}),
-    [](const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ScreenCase>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace drawdown

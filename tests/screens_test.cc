@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "model/failure.h"
 #include "model/model.h"
 #include "screens/contour_screen.h"
+#include "screens/key_wait.h"
 #include "screens/mesh_screen.h"
 #include "testing/recording_surface.h"
 #include "testing/scripted_keys.h"
@@ -109,7 +111,7 @@ TEST_F(Screens, MeshScreenStrokesEverySideTwiceAndNoDiagonal) {
 
 // Only a flag of exactly 0 lets its stroke through; the move is made anyway.
 TEST_F(Screens, MeshScreenDrawsAStrokeOnlyForAFlagOfZero) {
-  for (const Integer flag : {0, 1, 2, -1}) {
+  for (const Integer flag : std::initializer_list<Integer>{0, 1, 2, -1}) {
     SCOPED_TRACE(flag);
     LoadTwoByTwoGrid();
     model.wellCount = 0;
@@ -264,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CursorKey", std::string("\0H", 2), {KeyWait::kGoOn, KeyWait::kGoOn}},
         // A scan code of 27 ends the run at the second wait.
         KeyCase{"ScanCodeEscape", std::string("\0\x1b", 2), {KeyWait::kGoOn, KeyWait::kEscape}}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<KeyCase>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace drawdown

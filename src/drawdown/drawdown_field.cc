@@ -1,7 +1,5 @@
 #include "drawdown/drawdown_field.h"
 
-#include <string>
-
 #include "model/failure.h"
 #include "model/model.h"
 #include "model/site.h"
@@ -12,16 +10,12 @@ namespace {
 // Pi as the program has always used it; the results depend on this value.
 constexpr double kPi = 3.14;
 
-// Failure at the current site with a reason more telling than the bare
-// arithmetic fault; built only on the failure path.
-[[noreturn]] void Fail(int code, const char* reason) {
-  throw Failure(code, site.location(), site.Describe() + ": " + reason);
-}
-
 // 1 / ((4 x pi) x T), grouped so.
 Real RateCoefficient() {
   const Real denominator = (Real(4.0) * Real(kPi)) * model.transmissivity;
-  if (denominator == Real(0.0)) Fail(kDivisionByZero, "division by zero, the transmissivity is 0");
+  if (denominator == Real(0.0)) {
+    FailArithmetic(kDivisionByZero, "division by zero, the transmissivity is 0");
+  }
   return Real(1.0) / denominator;
 }
 
@@ -29,7 +23,7 @@ Real RateCoefficient() {
 Real TimeCoefficient() {
   const Real numerator = Real(2.25) * model.transmissivity;
   if (model.storativity == Real(0.0)) {
-    Fail(kDivisionByZero, "division by zero, the storativity is 0");
+    FailArithmetic(kDivisionByZero, "division by zero, the storativity is 0");
   }
   return numerator / model.storativity;
 }
@@ -44,7 +38,7 @@ Real TimeCoefficient() {
         "logarithm of a value that is not positive, the transmissivity and the storativity have "
         "opposite signs";
   }
-  Fail(kInvalidOperation, reason);
+  FailArithmetic(kInvalidOperation, reason);
 }
 
 Real SquaredDistance(int node, int well) {
@@ -60,7 +54,7 @@ Real WellTerm(Real rateCoefficient, Real timeCoefficient, int time, int node, in
   // The product comes before the division, so its overflow is found first.
   const Real product = timeCoefficient * model.times[time];
   if (squaredDistance == Real(0.0)) {
-    Fail(kDivisionByZero, "division by zero, the node lies on the well");
+    FailArithmetic(kDivisionByZero, "division by zero, the node lies on the well");
   }
   const Real q = product / squaredDistance;
   if (!(q > Real(0.0))) FailLogarithm(timeCoefficient, model.times[time]);

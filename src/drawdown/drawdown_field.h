@@ -5,7 +5,10 @@
 namespace drawdown {
 
 // Fills drawdownTable[n][t] and wellSumTable[n][t] for n = 1..nodeCount,
-// t = 1..timeCount.
+// t = 1..timeCount. Fails, naming the time, node and well at work: 200 for a
+// transmissivity or storativity of 0 (even without nodes) and for a node on
+// a well; 207 for a time that is not positive or a transmissivity and
+// storativity of opposite signs; 205 when a value overflows.
 void ComputeDrawdownField();
 
 }  // namespace drawdown

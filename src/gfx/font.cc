@@ -148,7 +148,9 @@ constexpr std::array<Glyph, kGlyphCount> ParseArt() {
       const char* line = kArt[(g / kPerBlock) * 8 + row];
       std::uint8_t bits = 0;
       for (int column = 0; column < 8; ++column) {
-        if (line[(g % kPerBlock) * 9 + column] == '#') bits |= 0x80 >> column;
+        if (line[(g % kPerBlock) * 9 + column] == '#') {
+          bits = static_cast<std::uint8_t>(bits | (0x80 >> column));
+        }
       }
       glyphs[g][row] = bits;
     }

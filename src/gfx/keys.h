@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 namespace drawdown {
 
@@ -37,8 +38,8 @@ class KeyQueue {
  public:
   bool Empty() const { return count_ == 0; }
   void Push(char key) {
-    if (count_ == static_cast<int>(keys_.size())) return;
-    keys_[(first_ + count_++) % keys_.size()] = key;
+    if (count_ == kCapacity) return;
+    keys_[static_cast<std::size_t>((first_ + count_++) % kCapacity)] = key;
   }
   // A key without a character: 0, then its scan code.
   void PushScan(char scan) {
@@ -46,14 +47,15 @@ class KeyQueue {
     Push(scan);
   }
   char Pop() {
-    const char key = keys_[first_];
-    first_ = (first_ + 1) % keys_.size();
+    const char key = keys_[static_cast<std::size_t>(first_)];
+    first_ = (first_ + 1) % kCapacity;
     --count_;
     return key;
   }
 
  private:
-  std::array<char, 64> keys_{};
+  static constexpr int kCapacity = 64;
+  std::array<char, kCapacity> keys_{};
   int first_ = 0;
   int count_ = 0;
 };

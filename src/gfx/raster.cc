@@ -54,15 +54,6 @@ void Raster::Set(int x, int y) {
   pixels_[static_cast<std::size_t>(y) * kWidth + x] = 1;
 }
 
-bool Raster::At(int x, int y) const {
-  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return false;
-  return pixels_[static_cast<std::size_t>(y) * kWidth + x] != 0;
-}
-
-int Raster::SetCount() const {
-  return static_cast<int>(std::count(pixels_.begin(), pixels_.end(), 1));
-}
-
 void Raster::Line(int x0, int y0, int x1, int y1) {
   const bool xMajor = std::abs(x1 - x0) >= std::abs(y1 - y0);
   const int a0 = xMajor ? x0 : y0;

@@ -20,7 +20,9 @@ class Surface {
  public:
   virtual ~Surface() = default;
 
-  // Picks a display by itself and starts a blank screen.
+  // Picks a display by itself and starts a blank screen. Never fails: when
+  // the surface cannot open, the first drawing operation after it (GetMaxX
+  // included) fails with the graphics error, failure 1.
   virtual void InitGraph() = 0;
   // Largest x and y pixel coordinates.
   virtual Integer GetMaxX() = 0;
@@ -34,7 +36,7 @@ class Surface {
   // Horizontal kLeftText or kCentreText; vertical kBottomText or kCentreText.
   virtual void SetTextJustify(Integer horizontal, Integer vertical) = 0;
   virtual void OutTextXY(Integer x, Integer y, std::string_view text) = 0;
-  // Back to text mode.
+  // Back to text mode. Never fails; closing a closed surface does nothing.
   virtual void CloseGraph() = 0;
 };
 
@@ -42,9 +44,11 @@ class Keyboard {
  public:
   virtual ~Keyboard() = default;
 
-  // Whether a key is waiting.
+  // Whether a key is waiting. May block for a few milliseconds when none
+  // is, so that a caller's polling loop stays quiet.
   virtual bool KeyPressed() = 0;
-  // One key as a character; a key without one reads as 0, then its scan code.
+  // One key as a character, waiting for it if none is there; a key without
+  // one reads as 0, then its scan code.
   virtual char ReadKey() = 0;
 };
 

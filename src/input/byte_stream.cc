@@ -5,12 +5,12 @@
 
 #include <cerrno>
 
+#include "input/line_ends.h"
+
 namespace drawdown {
 namespace {
 
 constexpr unsigned char kEndOfFileByte = 26;
-constexpr unsigned char kCr = '\r';
-constexpr unsigned char kLf = '\n';
 
 }  // namespace
 

@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "input/line_ends.h"
+
 namespace drawdown {
 namespace {
-
-constexpr int kCr = '\r';
-constexpr int kLf = '\n';
 
 bool IsSeparator(int byte) { return byte >= 0 && byte <= ' '; }
 

@@ -1,6 +1,7 @@
+#include "mesh/grid_check.h"
+
 #include <string>
 
-#include "mesh/mesh_topology.h"
 #include "model/failure.h"
 #include "model/model.h"
 #include "model/site.h"
@@ -42,7 +43,7 @@ void CheckGridNumbers() {
 void CheckOutline() {
   for (int i = 1; i <= model.outlineCount; ++i) {
     const int entry = model.outlineNodes[i];
-    if (entry < 1 || entry > model.nodeCount) {
+    if (!IsNode(entry)) {
       site.node = i;
       const std::string nodes = model.nodeCount < 1
                                     ? std::string("there are no nodes")

@@ -4,13 +4,9 @@
 
 namespace drawdown {
 
-// Rejects, with failure 201, a grid whose numbers would let a later phase
-// index outside the store or loop forever (a rowCount below 1, a nodeCount
-// that is not a multiple of rowCount, more node columns than nodes allow),
-// and an outline entry outside 1..nodeCount. A problem without nodes passes.
-void CheckGrid();
-
-// Fills triangleCount, triangles and the four edge flags.
+// Fills triangleCount, triangles and the four edge flags; cannot fail.
+// Requires the grid check (grid_check.h) to have passed: on other numbers
+// it would write outside the store's lists.
 void BuildMeshTopology();
 
 }  // namespace drawdown

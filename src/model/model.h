@@ -111,4 +111,7 @@ struct Model {
 // The store of this run.
 extern Model model;
 
+// Whether n numbers one of the store's nodes, 1..nodeCount.
+inline bool IsNode(int n) { return n >= 1 && n <= model.nodeCount; }
+
 }  // namespace drawdown

@@ -9,7 +9,7 @@ namespace {
 
 Integer ToInteger(double whole) {
   if (!(whole >= -32768.0 && whole <= 32767.0)) {
-    FailArithmetic(207, "a real too large to become an integer");
+    FailArithmetic(kInvalidOperation, "a real too large to become an integer");
   }
   return static_cast<Integer>(whole);
 }
@@ -21,7 +21,8 @@ void FailArithmetic(int code, const char* reason) {
 }
 
 Real Ln(Real x) {
-  if (!(x.value() > 0.0)) FailArithmetic(207, "logarithm of a value that is not positive");
+  if (!(x.value() > 0.0))
+    FailArithmetic(kInvalidOperation, "logarithm of a value that is not positive");
   return Real(std::log(x.value()));
 }
 

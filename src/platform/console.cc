@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "input/line_ends.h"
+
 namespace drawdown {
 
 void ClearConsole() {
@@ -25,9 +27,11 @@ std::string ReadLine() {
   std::string line;
   // Unbuffered byte reads: what follows the line on standard input must stay
   // there for the data reader or the keyboard.
+  // A CR right before the LF belongs to the line end, as from a file or
+  // pipe written with CR LF.
   char byte = 0;
-  while (read(STDIN_FILENO, &byte, 1) == 1 && byte != '\n') line += byte;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  while (read(STDIN_FILENO, &byte, 1) == 1 && byte != kLf) line += byte;
+  if (!line.empty() && line.back() == kCr) line.pop_back();
   return line;
 }
 

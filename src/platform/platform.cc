@@ -9,7 +9,9 @@
 #include "gfx/canvas.h"
 #include "gfx/raster.h"
 #include "model/failure.h"
+#include "platform/display.h"
 #include "platform/png_file.h"
+#include "platform/sdl_library.h"
 #include "platform/sdl_window.h"
 #include "platform/terminal_keys.h"
 
@@ -38,6 +40,7 @@ struct Platform::Impl {
     if (driver == Driver::kWindow) shown = false;
   }
   void PickDriver();
+  void OpenWindow();
   void Begin();
   void ShowPicture();
   void End();
@@ -58,11 +61,28 @@ struct Platform::Impl {
 
 void Platform::Impl::PickDriver() {
   if (driver != Driver::kUndecided) return;
-  if (options.windowAllowed) {
-    const std::string shownName = dataFileName.empty() ? "stdin" : dataFileName;
-    window = SdlWindow::Open("drawdown - " + shownName);
-  }
+  if (options.windowAllowed && WindowMayBeShown(CurrentDisplayEnvironment())) OpenWindow();
   driver = window != nullptr ? Driver::kWindow : Driver::kPng;
+}
+
+// A display that cannot be reached leaves no window silently, as no display
+// does; a library that is missing or broken is said once, also in a run of
+// many files.
+void Platform::Impl::OpenWindow() {
+  static bool toldWhyNot = false;
+  std::string reason;
+  const SdlFunctions* sdl =
+      LoadSdl(options.sdlLibrary.empty() ? kSdlLibraryName : options.sdlLibrary, reason);
+  if (sdl == nullptr) {
+    if (!toldWhyNot) {
+      std::fprintf(stderr, "drawdown: no window, the screens go to PNG files: %s\n",
+                   reason.c_str());
+    }
+    toldWhyNot = true;
+    return;
+  }
+  const std::string shownName = dataFileName.empty() ? "stdin" : dataFileName;
+  window = SdlWindow::Open(*sdl, "drawdown - " + shownName);
 }
 
 void Platform::Impl::Begin() {

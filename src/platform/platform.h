@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "gfx/surface.h"
@@ -18,6 +19,7 @@ struct PlatformOptions {
   int keyInput = -1;             // a descriptor to read keys from; -1: pick by itself
   bool waitForKeys = true;       // false: without a window every key wait goes on by itself
   bool reportSaves = true;       // false: no line on standard error for a saved screen
+  std::string sdlLibrary;        // the SDL2 library for the window; empty: the system's
 };
 
 class Platform final : public Surface, public Keyboard {

@@ -8,10 +8,11 @@
 #include <cerrno>
 #include <csetjmp>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace drawdown {
 namespace {
@@ -30,15 +31,20 @@ void RememberForSignal(const std::filesystem::path& path) {
 
 void ForgetForSignal() { signalTemporarySet = 0; }
 
-// Eight pixels to a byte, leftmost in the high bit.
-std::vector<png_byte> PackRows(const Raster& raster) {
-  constexpr int kRowBytes = Raster::kWidth / 8;
-  std::vector<png_byte> packed(static_cast<std::size_t>(kRowBytes) * Raster::kHeight, 0);
+constexpr int kRowBytes = Raster::kWidth / 8;
+
+// The picture's rows packed eight pixels to a byte, leftmost in the high bit,
+// and libpng's pointers to them; one picture is encoded at a time.
+png_byte packedPixels[kRowBytes * Raster::kHeight];
+png_bytep packedRows[Raster::kHeight];
+
+void PackRows(const Raster& raster) {
   // The pixels are 0 or 1, so one multiplication gathers eight of them: the byte of pixel k lands
   // on bit 63 - k of the product, and no two partial products overlap there.
   static_assert(std::endian::native == std::endian::little, "pixel k is byte k of the word");
-  png_byte* out = packed.data();
+  png_byte* out = packedPixels;
   for (int y = 0; y < Raster::kHeight; ++y) {
+    packedRows[y] = out;
     const std::uint8_t* row = raster.Row(y);
     for (int x = 0; x < Raster::kWidth; x += 8) {
       std::uint64_t eight = 0;
@@ -46,7 +52,6 @@ std::vector<png_byte> PackRows(const Raster& raster) {
       *out++ = static_cast<png_byte>((eight * 0x8040201008040201ULL) >> 56);
     }
   }
-  return packed;
 }
 
 void OnPngError(png_structp png, png_const_charp message) {
@@ -57,10 +62,56 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// The memory of one picture's encoding, taken once for the whole run: zlib's
+// state alone is about 270 KB, which the C library would give back to the
+// system after every file and fault in again for the next. Every block of a
+// picture is freed by the time the next begins, so each begins at the start.
+class EncodingMemory {
+ public:
+  void Reset() { used_ = 0; }
+
+  static png_voidp Allocate(png_structp png, png_alloc_size_t size) {
+    auto* memory = static_cast<EncodingMemory*>(png_get_mem_ptr(png));
+    const std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;
+    if (rounded > sizeof memory->bytes_ - memory->used_) return std::malloc(size);
+    void* block = memory->bytes_ + memory->used_;
+    memory->used_ += rounded;
+    return block;
+  }
+
+  static void Free(png_structp png, png_voidp block) {
+    const auto* memory = static_cast<EncodingMemory*>(png_get_mem_ptr(png));
+    if (!memory->Holds(block)) std::free(block);
+  }
+
+ private:
+  static constexpr std::size_t kAlignment = alignof(std::max_align_t);
+
+  bool Holds(const void* block) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    const auto first = reinterpret_cast<std::uintptr_t>(bytes_);
+    return address >= first && address < first + sizeof bytes_;
+  }
+
+  // zlib's state at the fastest level and libpng's buffers, with room to spare.
+  alignas(kAlignment) std::byte bytes_[384 * 1024];
+  std::size_t used_ = 0;
+};
+
+EncodingMemory encodingMemory;
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+
+void FlushNothing(png_structp) {}
+
 // Only plain data lives between setjmp and a longjmp out of libpng.
-bool WriteRows(std::FILE* file, png_bytep* rows, std::string& reason) {
+bool EncodeRows(png_bytep* rows, std::string& bytes, std::string& reason) {
+  encodingMemory.Reset();
   png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, OnPngError, OnPngWarning);
+      png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &reason, OnPngError, OnPngWarning,
+                                &encodingMemory, EncodingMemory::Allocate, EncodingMemory::Free);
   if (png == nullptr) {
     reason = "out of memory";
     return false;
@@ -71,7 +122,7 @@ bool WriteRows(std::FILE* file, png_bytep* rows, std::string& reason) {
     if (reason.empty()) reason = "out of memory";
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &bytes, AppendBytes, FlushNothing);
   png_set_compression_level(png, Z_BEST_SPEED);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_IHDR(png, info, Raster::kWidth, Raster::kHeight, 1, PNG_COLOR_TYPE_GRAY,
@@ -95,16 +146,16 @@ std::string ScreenFileName(std::string_view stem, int screen) {
   return std::string(stem) + suffix + ".png";
 }
 
+bool EncodePng(const Raster& raster, std::string& bytes, std::string& reason) {
+  bytes.clear();
+  PackRows(raster);
+  return EncodeRows(packedRows, bytes, reason);
+}
+
 bool WritePng(const Raster& raster, std::FILE* file, std::string& reason) {
-  std::vector<png_byte> packed = PackRows(raster);
-  std::vector<png_bytep> rows(Raster::kHeight);
-  for (int y = 0; y < Raster::kHeight; ++y) rows[y] = &packed[static_cast<std::size_t>(y) * 80];
-  errno = 0;
-  if (!WriteRows(file, rows.data(), reason)) {
-    if (errno != 0) reason = std::strerror(errno);
-    return false;
-  }
-  if (std::fflush(file) != 0) {
+  std::string bytes;
+  if (!EncodePng(raster, bytes, reason)) return false;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0) {
     reason = std::strerror(errno);
     return false;
   }
@@ -138,7 +189,11 @@ bool PngScreens::Open(std::string& detail) {
 bool PngScreens::Save(const Raster& raster, std::string& detail) {
   if (file_ == nullptr) return true;
   std::string reason;
-  bool written = WritePng(raster, file_, reason);
+  bool written = EncodePng(raster, bytes_, reason);
+  if (written && std::fwrite(bytes_.data(), 1, bytes_.size(), file_) != bytes_.size()) {
+    written = false;
+    reason = std::strerror(errno);
+  }
   if (std::fclose(file_) != 0 && written) {
     written = false;
     reason = std::strerror(errno);

@@ -20,8 +20,13 @@ std::string ScreenFileStem(std::string_view dataFileName);
 // "<stem>-time<n>.png".
 std::string ScreenFileName(std::string_view stem, int screen);
 
-// Writes the raster as a 1-bit greyscale PNG (drawn pixels white on black).
-// False with a reason when libpng or the file fails.
+// The raster as a 1-bit greyscale PNG (drawn pixels white on black) at
+// zlib's fastest level, in `bytes` (what they held is replaced). False with a
+// reason when libpng fails. One encoding at a time: it reuses one memory.
+bool EncodePng(const Raster& raster, std::string& bytes, std::string& reason);
+
+// Writes the raster's PNG to `file`. False with a reason when libpng or the
+// file fails.
 bool WritePng(const Raster& raster, std::FILE* file, std::string& reason);
 
 // The files of one run's screens, in `folder`.
@@ -53,6 +58,7 @@ class PngScreens {
   std::filesystem::path finalPath_;
   std::filesystem::path temporaryPath_;
   std::FILE* file_ = nullptr;
+  std::string bytes_;  // the last picture encoded, its capacity kept for the next
 };
 
 // For the Ctrl-C handler (async-signal-safe): removes a temporary file that

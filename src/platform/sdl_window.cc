@@ -1,6 +1,5 @@
 #include "platform/sdl_window.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,16 +13,16 @@ namespace {
 constexpr std::uint32_t kBackground = 0xff000000;
 constexpr std::uint32_t kDrawing = 0xffffffff;
 
-bool RealDisplay() {
-  const char* driver = SDL_GetCurrentVideoDriver();
+bool RealDisplay(const SdlFunctions& sdl) {
+  const char* driver = sdl.GetCurrentVideoDriver();
   return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
          std::strcmp(driver, "dummy") != 0;
 }
 
 // The largest whole-number scale at which the picture fits the display.
-int FittingScale() {
+int FittingScale(const SdlFunctions& sdl) {
   SDL_Rect usable{0, 0, Raster::kWidth, Raster::kHeight};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  if (sdl.GetDisplayUsableBounds(0, &usable) != 0) return 1;
   return std::max(1, std::min(usable.w / Raster::kWidth, usable.h / Raster::kHeight));
 }
 
@@ -81,11 +80,11 @@ void QueueText(const char* text, KeyQueue& keys) {
 // Probing for a display, the system's display libraries may print their
 // own complaints (a Wayland client without XDG_RUNTIME_DIR); no display is
 // not an error here, so they are kept off the user's standard error.
-bool InitVideoQuietly() {
+bool InitVideoQuietly(const SdlFunctions& sdl) {
   const int savedError = dup(STDERR_FILENO);
   const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (savedError >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
-  const bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+  const bool ok = sdl.Init(SDL_INIT_VIDEO) == 0;
   if (savedError >= 0 && quiet >= 0) dup2(savedError, STDERR_FILENO);
   if (quiet >= 0) close(quiet);
   if (savedError >= 0) close(savedError);
@@ -94,41 +93,41 @@ bool InitVideoQuietly() {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlFunctions& sdl, const std::string& title) {
   // Ctrl-C stays with the program's own break handler.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (!InitVideoQuietly()) return nullptr;
-  std::unique_ptr<SdlWindow> window(new SdlWindow);  // from here its destructor quits SDL
-  if (!RealDisplay()) return nullptr;
-  const int scale = FittingScale();
+  sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (!InitVideoQuietly(sdl)) return nullptr;
+  std::unique_ptr<SdlWindow> window(new SdlWindow(sdl));  // from here its destructor quits SDL
+  if (!RealDisplay(sdl)) return nullptr;
+  const int scale = FittingScale(sdl);
   window->window_ =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+      sdl.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        Raster::kWidth * scale, Raster::kHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window->window_ == nullptr) return nullptr;
-  window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
+  window->renderer_ = sdl.CreateRenderer(window->window_, -1, 0);
   if (window->renderer_ == nullptr) {
-    window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+    window->renderer_ = sdl.CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (window->renderer_ == nullptr) return nullptr;
   // Any size the user gives the window keeps the aspect and whole pixels.
-  SDL_RenderSetLogicalSize(window->renderer_, Raster::kWidth, Raster::kHeight);
-  SDL_RenderSetIntegerScale(window->renderer_, SDL_TRUE);
+  sdl.RenderSetLogicalSize(window->renderer_, Raster::kWidth, Raster::kHeight);
+  sdl.RenderSetIntegerScale(window->renderer_, SDL_TRUE);
   window->texture_ =
-      SDL_CreateTexture(window->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+      sdl.CreateTexture(window->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                         Raster::kWidth, Raster::kHeight);
   if (window->texture_ == nullptr) return nullptr;
   window->pixels_.assign(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight, kBackground);
-  SDL_StartTextInput();
+  sdl.StartTextInput();
   window->Show(Raster{});
   return window;
 }
 
 SdlWindow::~SdlWindow() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  SDL_Quit();
+  if (texture_ != nullptr) sdl_.DestroyTexture(texture_);
+  if (renderer_ != nullptr) sdl_.DestroyRenderer(renderer_);
+  if (window_ != nullptr) sdl_.DestroyWindow(window_);
+  sdl_.Quit();
 }
 
 void SdlWindow::Show(const Raster& raster) {
@@ -137,21 +136,21 @@ void SdlWindow::Show(const Raster& raster) {
     std::uint32_t* out = &pixels_[static_cast<std::size_t>(y) * Raster::kWidth];
     for (int x = 0; x < Raster::kWidth; ++x) out[x] = row[x] != 0 ? kDrawing : kBackground;
   }
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), Raster::kWidth * 4);
+  sdl_.UpdateTexture(texture_, nullptr, pixels_.data(), Raster::kWidth * 4);
   Present();
 }
 
 void SdlWindow::Present() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  sdl_.SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl_.RenderClear(renderer_);
+  sdl_.RenderCopy(renderer_, texture_, nullptr, nullptr);
+  sdl_.RenderPresent(renderer_);
 }
 
 void SdlWindow::Pump(int timeoutMs, KeyQueue& keys) {
   SDL_Event event;
   bool got =
-      timeoutMs < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+      timeoutMs < 0 ? sdl_.WaitEvent(&event) != 0 : sdl_.WaitEventTimeout(&event, timeoutMs) != 0;
   while (got) {
     switch (event.type) {
       case SDL_WINDOWEVENT:
@@ -171,7 +170,7 @@ void SdlWindow::Pump(int timeoutMs, KeyQueue& keys) {
       default:
         break;
     }
-    got = SDL_PollEvent(&event) != 0;
+    got = sdl_.PollEvent(&event) != 0;
   }
 }
 

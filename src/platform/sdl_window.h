@@ -8,18 +8,16 @@
 
 #include "gfx/keys.h"
 #include "gfx/raster.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "platform/sdl_library.h"
 
 namespace drawdown {
 
 class SdlWindow {
  public:
-  // The window, or nullptr when no real display can be opened (SDL falling
-  // back to its offscreen or dummy driver counts as none).
-  static std::unique_ptr<SdlWindow> Open(const std::string& title);
+  // The window, drawn through the loaded library `sdl`, or nullptr when no
+  // real display can be opened (SDL falling back to its offscreen or dummy
+  // driver counts as none).
+  static std::unique_ptr<SdlWindow> Open(const SdlFunctions& sdl, const std::string& title);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -31,9 +29,10 @@ class SdlWindow {
   void Pump(int timeoutMs, KeyQueue& keys);
 
  private:
-  SdlWindow() = default;
+  explicit SdlWindow(const SdlFunctions& sdl) : sdl_(sdl) {}
   void Present();
 
+  const SdlFunctions& sdl_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

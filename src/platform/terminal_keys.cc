@@ -10,7 +10,6 @@
 namespace drawdown {
 namespace {
 
-constexpr char kEsc = 27;
 // How long the rest of an escape sequence may take to arrive after its ESC.
 constexpr int kSequenceWaitMs = 50;
 // How long KeyPressed waits, so the caller's polling loop stays quiet.
@@ -119,7 +118,7 @@ DecodedKey DecodeCsi(std::string_view bytes) {
 }  // namespace
 
 DecodedKey DecodeTerminalKey(std::string_view bytes, bool complete) {
-  if (bytes[0] != kEsc) return Plain(bytes[0] == 127 ? kBackspaceKey : bytes[0]);
+  if (bytes[0] != kEscapeKey) return Plain(bytes[0] == 127 ? kBackspaceKey : bytes[0]);
   DecodedKey key;
   if (bytes.size() >= 2 && bytes[1] == '[') {
     key = DecodeCsi(bytes);
@@ -129,9 +128,9 @@ DecodedKey DecodeTerminalKey(std::string_view bytes, bool complete) {
       key = scan != 0 ? Scan(3, scan) : Unknown(3);
     }
   } else if (bytes.size() >= 2) {
-    return Plain(kEsc);  // ESC then another key: each stands alone
+    return Plain(kEscapeKey);  // ESC then another key: each stands alone
   }
-  if (key.consumed == 0 && complete) return Plain(kEsc);
+  if (key.consumed == 0 && complete) return Plain(kEscapeKey);
   return key;
 }
 

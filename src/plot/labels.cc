@@ -1,6 +1,7 @@
 #include "plot/labels.h"
 
 #include "gfx/surface.h"
+#include "plot/frame_geometry.h"
 #include "plot/number_text.h"
 #include "plot/plot_frame.h"
 #include "plot/world_drawing.h"
@@ -26,19 +27,22 @@ void OutNumberWorld(Real x, Real y, Real value, Integer decimals) {
 
 void OutTitle(std::string_view text) {
   OutCentred(static_cast<Integer>(plotFrame.frameMaxX / 2),
-             static_cast<Integer>(plotFrame.frameMaxY - 6), text);
+             static_cast<Integer>(plotFrame.frameMaxY - frame::kTitleBelow), text);
 }
 
 void OutXCaption(std::string_view text) {
-  OutCentred(static_cast<Integer>((plotFrame.frameMaxX - 75) / 2 + 54),
-             static_cast<Integer>(plotFrame.frameMaxY - 19), text);
+  OutCentred(static_cast<Integer>(frame::XScaleLength(plotFrame.frameMaxX) / 2 + frame::kAxisLeft),
+             static_cast<Integer>(plotFrame.frameMaxY - frame::kXCaptionBelow), text);
 }
 
 void OutYCaption(std::string_view text) {
   Surface& surface = ActiveSurface();
   surface.SetTextStyle(0, kVertical, 1);
   surface.SetTextJustify(kCentreText, kCentreText);
-  surface.OutTextXY(6, static_cast<Integer>((plotFrame.frameMaxY - 47) / 2 + 9), text);
+  surface.OutTextXY(
+      frame::kYCaptionLeft,
+      static_cast<Integer>(frame::TickScaleLength(plotFrame.frameMaxY) / 2 + frame::kTickTop),
+      text);
   surface.SetTextStyle(0, kHorizontal, 1);
   surface.SetTextJustify(kLeftText, kBottomText);
 }

@@ -2,6 +2,7 @@
 
 #include "gfx/surface.h"
 #include "model/site.h"
+#include "plot/frame_geometry.h"
 #include "plot/number_text.h"
 
 namespace drawdown {
@@ -33,15 +34,17 @@ void DrawBorder(Integer w, Integer h) {
 }
 
 void DrawStripLine(Integer w, Integer h) {
-  ActiveSurface().MoveTo(0, static_cast<Integer>(h - 13));
-  ActiveSurface().LineTo(w, static_cast<Integer>(h - 13));
+  const auto y = static_cast<Integer>(h - frame::kStripHeight);
+  ActiveSurface().MoveTo(0, y);
+  ActiveSurface().LineTo(w, y);
 }
 
 void DrawAxes(Integer w, Integer h) {
   Surface& surface = ActiveSurface();
-  surface.MoveTo(54, 5);
-  surface.LineTo(54, static_cast<Integer>(h - 38));
-  surface.LineTo(static_cast<Integer>(w - 5), static_cast<Integer>(h - 38));
+  const auto axisRow = static_cast<Integer>(frame::AxisRow(h));
+  surface.MoveTo(frame::kAxisLeft, frame::kAxisTop);
+  surface.LineTo(frame::kAxisLeft, axisRow);
+  surface.LineTo(static_cast<Integer>(w - frame::kAxisRight), axisRow);
 }
 
 void DrawYTicks(Real yMin, Real yMax, Real yStep) {
@@ -52,10 +55,11 @@ void DrawYTicks(Real yMin, Real yMax, Real yStep) {
     const Integer decimals = TickDecimals(plotFrame.frameYMax - plotFrame.frameYMin);
     const TickText label = TickLabel(v, decimals);
     // The scale factor is formed first, then multiplied by the offset.
-    const Integer py = Round(Real(h - 38) - (v - yMin) * (Real(h - 47) / (yMax - yMin)));
-    surface.OutTextXY(11, py, label.view());
-    surface.MoveTo(52, py);
-    surface.LineTo(54, py);
+    const Integer py = Round(Real(frame::AxisRow(h)) -
+                             (v - yMin) * (Real(frame::TickScaleLength(h)) / (yMax - yMin)));
+    surface.OutTextXY(frame::kYLabelLeft, py, label.view());
+    surface.MoveTo(frame::kAxisLeft - frame::kTickLength, py);
+    surface.LineTo(frame::kAxisLeft, py);
     // The value is carried by adding the step, never recomputed from yMin; a
     // step too small to change it ends the loop.
     const Real next = v + yStep;
@@ -72,11 +76,12 @@ void DrawXTicks(Real xMin, Real xMax, Real xStep) {
   for (Real v = xMin; v <= xMax;) {
     const Integer decimals = TickDecimals(plotFrame.frameXMax - plotFrame.frameXMin);
     const TickText label = TickLabel(v, decimals);
-    const Integer px = Round(Real(54.0) + (v - xMin) * (Real(w - 75) / (xMax - xMin)));
+    const Integer px =
+        Round(Real(frame::kAxisLeft) + (v - xMin) * (Real(frame::XScaleLength(w)) / (xMax - xMin)));
     // Centred on the tick without the blanks of its field.
-    surface.OutTextXY(px, static_cast<Integer>(h - 30), TrimBlanks(label.view()));
-    surface.MoveTo(px, static_cast<Integer>(h - 36));
-    surface.LineTo(px, static_cast<Integer>(h - 38));
+    surface.OutTextXY(px, static_cast<Integer>(h - frame::kXLabelBelow), TrimBlanks(label.view()));
+    surface.MoveTo(px, static_cast<Integer>(frame::AxisRow(h) + frame::kTickLength));
+    surface.LineTo(px, static_cast<Integer>(frame::AxisRow(h)));
     const Real next = v + xStep;
     if (next == v) break;
     v = next;

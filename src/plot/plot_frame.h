@@ -20,7 +20,10 @@ extern PlotFrame plotFrame;
 // Opens the graphics surface and draws the frame. The parameters come as the
 // x window and step, then the y window and step. Leaves the text style at the
 // default font, horizontal, size 1, and the justification at left/bottom.
-// A failure inside names the plot frame; on return the caller's site is back.
+// Fails with 1 when the surface could not open, 200 for a window of zero
+// width or height, 205 on an overflow and 207 for a tick position beyond
+// the 16-bit range; such a failure names the plot frame. On return the
+// caller's site is back.
 void OpenPlotFrame(Real xMin, Real xMax, Real xStep, Real yMin, Real yMax, Real yStep);
 
 }  // namespace drawdown

@@ -1,20 +1,21 @@
 #include "plot/world_drawing.h"
 
 #include "gfx/surface.h"
+#include "plot/frame_geometry.h"
 #include "plot/plot_frame.h"
 
 namespace drawdown {
 
 Pixel PixelOfWorld(Real x, Real y) {
-  const Real width = Real(plotFrame.frameMaxX - 75);
-  // The vertical length is two pixels more than the ticks' H - 47, so a world
-  // point at the top of the window lies at y = 7.
-  const Real height = Real(plotFrame.frameMaxY - 45);
-  const Real bottom = Real(plotFrame.frameMaxY - 38);
+  const Real width = Real(frame::XScaleLength(plotFrame.frameMaxX));
+  // Two pixels more than the ticks' scale: a world point at the top of the
+  // window lies above the topmost tick.
+  const Real height = Real(frame::WorldScaleLength(plotFrame.frameMaxY));
+  const Real bottom = Real(frame::AxisRow(plotFrame.frameMaxY));
   // The quotient comes first, then the multiplication by the pixel length:
   // this order fixes the rounding of the last bit.
   const Real qx = (x - plotFrame.frameXMin) / (plotFrame.frameXMax - plotFrame.frameXMin);
-  const Integer px = Round(qx * width + Real(54.0));
+  const Integer px = Round(qx * width + Real(frame::kAxisLeft));
   const Real qy = (y - plotFrame.frameYMin) / (plotFrame.frameYMax - plotFrame.frameYMin);
   const Integer py = Round(bottom - qy * height);
   return Pixel{px, py};

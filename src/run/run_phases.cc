@@ -2,9 +2,11 @@
 
 #include "drawdown/drawdown_field.h"
 #include "input/data_file.h"
+#include "mesh/grid_check.h"
 #include "mesh/mesh_topology.h"
 #include "model/model.h"
 #include "screens/contour_screen.h"
+#include "screens/key_wait.h"
 #include "screens/mesh_screen.h"
 
 namespace drawdown {

@@ -1,7 +1,7 @@
 // The phases of one data file, on whatever surface and keyboard are active.
 #pragma once
 
-#include "screens/mesh_screen.h"
+#include "screens/key_wait.h"
 
 namespace drawdown {
 

@@ -12,11 +12,6 @@
 namespace drawdown {
 namespace {
 
-// The grid check keeps every outline entry inside the nodes; the test here
-// only keeps a store that skipped the check from being read outside its
-// lists.
-bool IsNode(int n) { return n >= 1 && n <= model.nodeCount; }
-
 void EnterContourScreen(Integer t) {
   EnterPhase(Phase::kContourScreen);
   site.time = t;
@@ -34,7 +29,9 @@ void DrawTime(Integer t) {
 }
 
 // A closed polygon, each side its own move and line: the last node is
-// joined back to the first.
+// joined back to the first. The grid check keeps every outline entry inside
+// the nodes; the node test only keeps a store that skipped the check from
+// being read outside its lists.
 void DrawOutline() {
   const int count = model.outlineCount;
   for (int i = 1; i <= count; ++i) {
@@ -62,7 +59,7 @@ void DrawContourScreen(Integer t) {
   // Outline, then marks, then contours: the contours pass over both.
   DrawOutline();
   DrawWellMarks();
-  SegmentDrawing drawing;
+  ContourDrawing drawing;
   TraceContours(t, drawing);
 }
 

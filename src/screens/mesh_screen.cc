@@ -1,6 +1,5 @@
 #include "screens/mesh_screen.h"
 
-#include "gfx/surface.h"
 #include "model/model.h"
 #include "model/site.h"
 #include "plot/labels.h"
@@ -11,15 +10,10 @@
 namespace drawdown {
 namespace {
 
-constexpr char kEscape = 27;
-
-// The grid check keeps every neighbour a flag leaves open inside the nodes;
-// the test here only keeps a store that skipped the check from being read
-// outside its lists.
-bool IsNode(int n) { return n >= 1 && n <= model.nodeCount; }
-
 // One stroke from node n, its own move made whether or not the stroke is
-// drawn: only a flag of exactly 0 lets it through.
+// drawn: only a flag of exactly 0 lets it through. The grid check keeps
+// every neighbour a flag leaves open inside the nodes; the node test only
+// keeps a store that skipped the check from being read outside its lists.
 void StrokeFrom(int n, Integer flag, int neighbour) {
   MoveToWorld(model.nodeX[n], model.nodeY[n]);
   if (flag == 0 && IsNode(neighbour)) {
@@ -52,17 +46,6 @@ void DrawMeshScreen() {
   // Marks before the grid, so the grid strokes pass over them.
   DrawWellMarks();
   DrawGrid();
-}
-
-KeyWait WaitForKey() {
-  Keyboard& keyboard = ActiveKeyboard();
-  while (!keyboard.KeyPressed()) {
-  }
-  // One character per wait: a key without a character leaves this screen
-  // with its 0, and its scan code is waiting for the next wait.
-  const char key = keyboard.ReadKey();
-  ActiveSurface().CloseGraph();
-  return key == kEscape ? KeyWait::kEscape : KeyWait::kGoOn;
 }
 
 }  // namespace drawdown

@@ -1,15 +1,12 @@
-// The first screen (grid lines and well marks) and the key wait that ends
-// every screen.
+// The first screen: the plot frame, the grid lines and the well marks.
 #pragma once
 
 namespace drawdown {
 
+// Opens the surface and draws the screen, leaving it open for the key wait.
+// Needs the mesh topology built. Fails as the plot frame and the world
+// mapping do (failures 200, 205, 207 at the plot frame or the mesh screen;
+// 1 when the surface could not open).
 void DrawMeshScreen();
-
-enum class KeyWait { kGoOn, kEscape };
-
-// Waits for a key and closes the graphics surface. Returns kEscape when the
-// key was Escape (or the window was closed): the run then ends at once.
-[[nodiscard]] KeyWait WaitForKey();
 
 }  // namespace drawdown

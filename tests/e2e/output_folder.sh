@@ -5,11 +5,13 @@
 # the user nobody.
 # Usage: bash output_folder.sh <drawdown binary> <source dir>
 set -euo pipefail
-drawdown=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 source=$2
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 fail() { echo "output folder test: $*" >&2; exit 1; }
+# A copy the other user can reach: the build folder may sit in a private one.
+cp "$1" "$work/drawdown"
+drawdown=$work/drawdown
 
 as_user() {
   if [ "$(id -u)" -eq 0 ]; then
@@ -36,5 +38,5 @@ for folder in locked locked/new; do
   [ -z "$(ls -A locked)" ] || fail "-o $folder: the folder holds $(ls -A locked)"
 done
 # Standard output and error are the files above, made by this script, not by the program.
-[ "$(ls | sort | tr '\n' ' ')" = "err locked onewell.dat out " ] || fail "files made: $(ls)"
+[ "$(ls | sort | tr '\n' ' ')" = "drawdown err locked onewell.dat out " ] || fail "files made: $(ls)"
 echo "output folder test passed"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real window on a virtual X display: it appears titled after the data
 # file, shows the drawn picture scaled by a whole number, and the keys typed
-# into it reach the program ('a', Escape, and an arrow as 0 then its scan code).
+# into it reach the program ('a', Escape, and each arrow as 0 then its own scan code).
 # Usage: bash window.sh <drawdown binary> <source dir>
 set -euo pipefail
 probe="$(cd "$(dirname "$1")" && pwd)/tests/window_probe"
@@ -26,7 +26,7 @@ export DISPLAY=":$(cat "$work/display")"
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 
 cd "$work"
-"$probe" 4 >"$work/out" 2>"$work/err" &
+"$probe" 10 >"$work/out" 2>"$work/err" &
 probe_pid=$!
 window=$(timeout 10 xdotool search --sync --name '^drawdown - probe\.dat$' | head -1 || true)
 [ -n "$window" ] || fail "no window; probe said: $(cat "$work/err")"
@@ -47,9 +47,10 @@ size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print
 
 xdotool key a
 xdotool key Escape
-xdotool key Up
+xdotool key Up Down Left Right
 timeout 10 tail --pid="$probe_pid" -f /dev/null || fail "probe still waiting for keys"
 probe_pid=""
 keys=$(sed -n '2,$p' "$work/out" | tr '\n' ' ')
-[ "$keys" = "97 27 0 72 " ] || fail "keys read: '$keys', expected '97 27 0 72 '"
+expected="97 27 0 72 0 80 0 75 0 77 "
+[ "$keys" = "$expected" ] || fail "keys read: '$keys', expected '$expected'"
 echo "window test passed"

@@ -35,8 +35,11 @@ examples=$(grep -c '^/usr/share/drawdown/examples/..*' "$scratch/files" || true)
 [ "$(dpkg-deb -f "$deb" Section)" = science ] || fail "section"
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "drawdown developers" ] || fail "maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
-grep -q 'libsdl2' <<< "$depends" || fail "Depends lacks SDL2: $depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
 grep -q 'libpng' <<< "$depends" || fail "Depends lacks libpng: $depends"
+# The window's library is opened at run time: the program runs without it.
+! grep -q 'libsdl2' <<< "$depends" || fail "Depends names SDL2: $depends"
+grep -q '^libsdl2-2.0-0 (>= 2.0.5)$' <<< "$recommends" || fail "Recommends lacks SDL2: $recommends"
 
 dpkg -x "$deb" "$scratch/root"
 program=$scratch/root/usr/bin/drawdown
@@ -52,6 +55,14 @@ status=0
 grep -q 'Give the name of the data-file' "$scratch/stdout" || fail "no prompt: $(cat "$scratch/stdout")"
 grep -q 'Runtime error 104 at ' "$scratch/stdout" || fail "no failure message: $(cat "$scratch/stdout")"
 [ "$status" -eq 104 ] || fail "status $status, expected 104"
+# Without a display the packaged example runs whole and saves its screens.
+cp "$scratch/root/usr/share/drawdown/examples/wells.dat" "$scratch/work/"
+(cd "$scratch/work" && printf 'wells.dat\n    ' | env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR \
+  "$program" > "$scratch/stdout" 2> "$scratch/stderr") || fail "wells.dat: $(cat "$scratch/stderr")"
+for screen in mesh time1 time2 time3; do
+  [ -s "$scratch/work/wells-$screen.png" ] || fail "no wells-$screen.png"
+done
+
 cmp -s "$scratch/root/usr/share/bash-completion/completions/drawdown" \
   "$source/completion/drawdown.bash" || fail "the packaged bash completion is not the source's"
 
@@ -63,10 +74,11 @@ version=$("$program" --version) || fail "--version failed"
 # The command line of the unpacked program: a run of files saves into a new folder.
 cp "$source/examples/onewell.dat" "$scratch/work/"
 status=0
-(cd "$scratch/work" && env -u DISPLAY -u WAYLAND_DISPLAY "$program" -o maps/new onewell.dat \
+(cd "$scratch/work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR \
+  "$program" -o maps/new onewell.dat \
   > "$scratch/stdout" 2> "$scratch/stderr") || status=$?
 [ "$status" -eq 0 ] || fail "a run of files: status $status: $(cat "$scratch/stderr")"
 for screen in mesh time1 time2; do
   [ -f "$scratch/work/maps/new/onewell-$screen.png" ] || fail "a run of files saved no $screen"
 done
-echo "ok: $(basename "$deb"), Depends: $depends"
+echo "ok: $(basename "$deb"), Depends: $depends, Recommends: $recommends"

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExampleCase{"onewell", 2, "onewell"}, ExampleCase{"mode0", 2, "onewell"},
                       ExampleCase{"mode2", 2, "onewell"}, ExampleCase{"wells", 3, "wells"},
                       ExampleCase{"largest", 5, "largest"}),
-    [](const ::testing::TestParamInfo<ExampleCase>& info) { return info.param.stem; });
+    [](const ::testing::TestParamInfo<ExampleCase>& tested) { return tested.param.stem; });
 
 struct EscapeCase {
   std::string name;
@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, EscapeEndsTheRun,
                          ::testing::Values(EscapeCase{"OnTheMeshScreen", "\x1b", 1},
                                            EscapeCase{"OnTheFirstContourScreen", " \x1b", 2},
                                            EscapeCase{"OnTheLastContourScreen", "ab\x1b", 3}),
-                         [](const ::testing::TestParamInfo<EscapeCase>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<EscapeCase>& tested) {
+                           return tested.param.name;
                          });
 
 // A node far outside the window cannot become a pixel: the mesh screen

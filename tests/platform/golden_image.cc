@@ -21,7 +21,7 @@ Image DiffImage(const Image& golden, const Image& actual) {
                          actual.rgb[i + 2] != golden.rgb[i + 2];
     for (std::size_t k = 0; k < 3; ++k) {
       diff.rgb[i + k] =
-          differs ? (k == 0 ? 255 : 0) : static_cast<std::uint8_t>(golden.rgb[i + k] / 4);
+          static_cast<std::uint8_t>(differs ? (k == 0 ? 255 : 0) : golden.rgb[i + k] / 4);
     }
   }
   return diff;

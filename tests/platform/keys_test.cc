@@ -165,6 +165,21 @@ TEST_F(PseudoTerminal, DecodesTypedKeysWithoutEchoAndRestoresTheMode) {
   EXPECT_EQ(LocalFlags(), before);
 }
 
+// A read takes at most 32 bytes, so a sequence typed after enough plain keys
+// arrives in two reads: split after its ESC, after its '[', or (29 keys
+// before it) whole in the first read. Each way it is one cursor key.
+TEST_F(PseudoTerminal, ASequenceSplitAcrossTwoReadsIsOneKey) {
+  for (const int before : {29, 30, 31}) {
+    SCOPED_TRACE(before);
+    TerminalKeys keys(slave_, false);
+    EXPECT_FALSE(keys.KeyPressed());  // key mode first, as in the test above
+    Type(std::string(static_cast<std::size_t>(before), 'a') + "\x1b[A" + "z");
+    std::vector<int> expected(static_cast<std::size_t>(before), 'a');
+    expected.insert(expected.end(), {0, 72, 'z'});
+    EXPECT_EQ(ReadKeys(keys, before + 3), expected);
+  }
+}
+
 TEST_F(PseudoTerminal, CtrlCRestoresTheTerminalEchoesAndEndsWith255) {
   const tcflag_t before = LocalFlags();
   const pid_t child = fork();

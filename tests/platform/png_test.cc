@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "model/failure.h"
+#include "platform/break_handler.h"
 #include "platform/platform.h"
 #include "platform/png_file.h"
 #include "run_program.h"
@@ -209,6 +212,33 @@ TEST_F(PngPlatform, DataFromStandardInputWithoutATerminalEndsEveryWaitWithEnter)
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(Files(), (std::vector<std::string>{"stdin-mesh.png"}));
+}
+
+// Ctrl-C the moment the picture file grows past its first bytes: the file
+// size limit stops the write there and its signal stands for the key.
+void BreakAtFileLimit(int) { raise(SIGINT); }
+
+TEST_F(PngPlatform, CtrlCWhileAPictureIsWrittenLeavesNoFile) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    InstallBreakHandler();
+    struct sigaction action {};
+    action.sa_handler = BreakAtFileLimit;
+    sigaction(SIGXFSZ, &action, nullptr);
+    const rlimit limit{64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Platform platform("case.dat", Options(folder_));
+    platform.InitGraph();
+    DrawSample(platform);
+    platform.KeyPressed();  // saves the picture: the break comes inside
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_TRUE(Files().empty()) << Files().front();
 }
 
 TEST_F(PngPlatform, DrawingBeforeInitGraphFails) {
