@@ -15,6 +15,7 @@
 
 #include "drawdown/drawdown_field.h"
 #include "input/data_file.h"
+#include "mesh/grid_check.h"
 #include "mesh/mesh_topology.h"
 #include "model/model.h"
 #include "platform/golden_image.h"
