@@ -44,19 +44,19 @@ std::vector<MapPoint> CounterClockwise(const BandPolygon& polygon) {
 void AddPolygon(PageCanvas& canvas, const MapFrame& frame, const std::vector<MapPoint>& points) {
   const std::vector<MapPoint> clipped = ClipPolygon(points, frame.window());
   if (clipped.size() < 3) return;
-  cairo_new_sub_path(canvas.cr());
+  Cairo().new_sub_path(canvas.cr());
   for (const MapPoint& point : clipped) {
     const MapPoint at = frame.ToPage(point);
-    cairo_line_to(canvas.cr(), at.x, at.y);
+    Cairo().line_to(canvas.cr(), at.x, at.y);
   }
-  cairo_close_path(canvas.cr());
+  Cairo().close_path(canvas.cr());
 }
 
 // Each band is one path of its pieces in every triangle, filled at once, so
 // no seam shows between neighbouring triangles.
 void DrawBands(PageCanvas& canvas, const MapFrame& frame, const LevelBands& bands, Integer t) {
   for (int band = 0; band < bands.count(); ++band) {
-    cairo_new_path(canvas.cr());
+    Cairo().new_path(canvas.cr());
     for (int k = 1; k <= model.triangleCount; ++k) {
       site.triangle = k;
       const Triangle& triangle = model.triangles[k];
@@ -67,8 +67,8 @@ void DrawBands(PageCanvas& canvas, const MapFrame& frame, const LevelBands& band
     }
     site.triangle = 0;
     canvas.SetColour(BandColour(band, bands.count()));
-    cairo_set_fill_rule(canvas.cr(), CAIRO_FILL_RULE_WINDING);
-    cairo_fill(canvas.cr());
+    Cairo().set_fill_rule(canvas.cr(), CAIRO_FILL_RULE_WINDING);
+    Cairo().fill(canvas.cr());
   }
 }
 
@@ -96,16 +96,16 @@ class PageSegments : public SegmentSink {
 };
 
 void DrawLines(PageCanvas& canvas, const PageSegments& segments) {
-  cairo_new_path(canvas.cr());
+  Cairo().new_path(canvas.cr());
   for (const auto& level : segments.byLevel()) {
     for (const drawdown::Segment& s : level) {
-      cairo_move_to(canvas.cr(), s.p.x, s.p.y);
-      cairo_line_to(canvas.cr(), s.q.x, s.q.y);
+      Cairo().move_to(canvas.cr(), s.p.x, s.p.y);
+      Cairo().line_to(canvas.cr(), s.q.x, s.q.y);
     }
   }
   canvas.SetColour(kBlack);
-  cairo_set_line_width(canvas.cr(), kLineWidth);
-  cairo_stroke(canvas.cr());
+  Cairo().set_line_width(canvas.cr(), kLineWidth);
+  Cairo().stroke(canvas.cr());
 }
 
 // The outline's inside on the page, or everywhere when the outline encloses
@@ -166,32 +166,32 @@ void DrawLabels(PageCanvas& canvas, const MapFrame& frame, const LevelBands& ban
 void ClipToModelledArea(PageCanvas& canvas, const MapFrame& frame,
                         const std::vector<MapPoint>& outline) {
   const PageBox& box = frame.box();
-  cairo_rectangle(canvas.cr(), box.left, box.top, box.width, box.height);
-  cairo_clip(canvas.cr());
+  Cairo().rectangle(canvas.cr(), box.left, box.top, box.width, box.height);
+  Cairo().clip(canvas.cr());
   if (outline.size() < 3) return;
   OutlinePath(canvas, frame, outline);
-  cairo_set_fill_rule(canvas.cr(), CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_clip(canvas.cr());
+  Cairo().set_fill_rule(canvas.cr(), CAIRO_FILL_RULE_EVEN_ODD);
+  Cairo().clip(canvas.cr());
 }
 
 void DrawMap(PageCanvas& canvas, const MapFrame& frame, const LevelBands& bands, Integer t) {
   const std::vector<MapPoint> outline = OutlinePoints();
   PageSegments segments(frame, bands);
   TraceContours(t, segments);
-  cairo_save(canvas.cr());
+  Cairo().save(canvas.cr());
   ClipToModelledArea(canvas, frame, outline);
   DrawBands(canvas, frame, bands, t);
   DrawLines(canvas, segments);
-  cairo_restore(canvas.cr());
-  cairo_save(canvas.cr());
+  Cairo().restore(canvas.cr());
+  Cairo().save(canvas.cr());
   const PageBox& box = frame.box();
-  cairo_rectangle(canvas.cr(), box.left, box.top, box.width, box.height);
-  cairo_clip(canvas.cr());
+  Cairo().rectangle(canvas.cr(), box.left, box.top, box.width, box.height);
+  Cairo().clip(canvas.cr());
   OutlinePath(canvas, frame, outline);
   canvas.SetColour(kBlack);
-  cairo_set_line_width(canvas.cr(), 1.2);
-  cairo_stroke(canvas.cr());
-  cairo_restore(canvas.cr());
+  Cairo().set_line_width(canvas.cr(), 1.2);
+  Cairo().stroke(canvas.cr());
+  Cairo().restore(canvas.cr());
   DrawWells(canvas, frame);
   DrawLabels(canvas, frame, bands, segments, outline);
 }

@@ -29,8 +29,8 @@ void DrawEdge(PageCanvas& canvas, const MapFrame& frame, int from, int to) {
   if (!part) return;
   const MapPoint p = frame.ToPage(part->first);
   const MapPoint q = frame.ToPage(part->second);
-  cairo_move_to(canvas.cr(), p.x, p.y);
-  cairo_line_to(canvas.cr(), q.x, q.y);
+  Cairo().move_to(canvas.cr(), p.x, p.y);
+  Cairo().line_to(canvas.cr(), q.x, q.y);
 }
 
 void DrawTriangles(PageCanvas& canvas, const MapFrame& frame) {
@@ -41,19 +41,19 @@ void DrawTriangles(PageCanvas& canvas, const MapFrame& frame) {
     DrawEdge(canvas, frame, t.corner3, t.corner1);
   }
   canvas.SetColour(Colour{0.6, 0.6, 0.6});
-  cairo_set_line_width(canvas.cr(), 0.3);
-  cairo_stroke(canvas.cr());
+  Cairo().set_line_width(canvas.cr(), 0.3);
+  Cairo().stroke(canvas.cr());
 }
 
 void DrawNodes(PageCanvas& canvas, const MapFrame& frame) {
   for (int node = 1; node <= model.nodeCount; ++node) {
     if (!frame.window().Contains(NodePoint(node))) continue;
     const MapPoint at = frame.ToPage(NodePoint(node));
-    cairo_new_sub_path(canvas.cr());
-    cairo_arc(canvas.cr(), at.x, at.y, 0.9, 0, 2 * std::numbers::pi);
+    Cairo().new_sub_path(canvas.cr());
+    Cairo().arc(canvas.cr(), at.x, at.y, 0.9, 0, 2 * std::numbers::pi);
   }
   canvas.SetColour(Colour{0.25, 0.25, 0.25});
-  cairo_fill(canvas.cr());
+  Cairo().fill(canvas.cr());
 }
 
 void DrawMesh(PageCanvas& canvas, const MapFrame& frame) {
@@ -61,8 +61,8 @@ void DrawMesh(PageCanvas& canvas, const MapFrame& frame) {
   DrawNodes(canvas, frame);
   OutlinePath(canvas, frame, OutlinePoints());
   canvas.SetColour(kBlack);
-  cairo_set_line_width(canvas.cr(), 1.2);
-  cairo_stroke(canvas.cr());
+  Cairo().set_line_width(canvas.cr(), 1.2);
+  Cairo().stroke(canvas.cr());
 }
 
 // Rows of a name and its value, the value wrapped to the column's width.
@@ -162,12 +162,12 @@ void DrawMeshPage(PageCanvas& canvas, const PageInfo& info) {
              {"Mesh and inputs: " + std::to_string(model.nodeCount) + " nodes, " +
               std::to_string(model.triangleCount) + " triangles, " +
               std::to_string(model.wellCount) + " wells"});
-  cairo_save(canvas.cr());
-  cairo_rectangle(canvas.cr(), frame.box().left, frame.box().top, frame.box().width,
-                  frame.box().height);
-  cairo_clip(canvas.cr());
+  Cairo().save(canvas.cr());
+  Cairo().rectangle(canvas.cr(), frame.box().left, frame.box().top, frame.box().width,
+                    frame.box().height);
+  Cairo().clip(canvas.cr());
   DrawMesh(canvas, frame);
-  cairo_restore(canvas.cr());
+  Cairo().restore(canvas.cr());
   DrawWells(canvas, frame);
   DrawAxes(canvas, frame);
   DrawInputs(canvas, layout.panel);

@@ -2,11 +2,10 @@
 // few text and shape steps every page uses. Coordinates are page points.
 #pragma once
 
-#include <cairo.h>
-
 #include <string_view>
 
 #include "report/band_polygon.h"
+#include "report/cairo_library.h"
 #include "report/colour_ramp.h"
 #include "report/page_layout.h"
 

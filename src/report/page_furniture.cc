@@ -50,13 +50,13 @@ std::vector<double> Ticks(double from, double to, double step) {
 
 void DrawSymbol(PageCanvas& canvas, MapPoint at, bool pumping) {
   cairo_t* cr = canvas.cr();
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, at.x, at.y, kWellRadius, 0, 2 * std::numbers::pi);
+  Cairo().new_sub_path(cr);
+  Cairo().arc(cr, at.x, at.y, kWellRadius, 0, 2 * std::numbers::pi);
   canvas.SetColour(pumping ? kBlack : kWhite);
-  cairo_fill_preserve(cr);
+  Cairo().fill_preserve(cr);
   canvas.SetColour(pumping ? kWhite : kBlack);
-  cairo_set_line_width(cr, pumping ? 0.8 : 1.2);
-  cairo_stroke(cr);
+  Cairo().set_line_width(cr, pumping ? 0.8 : 1.2);
+  Cairo().stroke(cr);
   canvas.SetColour(kBlack);
 }
 
@@ -130,11 +130,11 @@ void DrawAxes(PageCanvas& canvas, const MapFrame& frame) {
   canvas.SetFont(8.5);
   canvas.Text(MapPoint{box.left + box.width / 2, box.bottom() + kTickLength + 21}, "x in m",
               Align::kCentre);
-  cairo_save(canvas.cr());
-  cairo_translate(canvas.cr(), box.left - kTickLength - widest - 8, box.top + box.height / 2);
-  cairo_rotate(canvas.cr(), -std::numbers::pi / 2);
+  Cairo().save(canvas.cr());
+  Cairo().translate(canvas.cr(), box.left - kTickLength - widest - 8, box.top + box.height / 2);
+  Cairo().rotate(canvas.cr(), -std::numbers::pi / 2);
   canvas.Text(MapPoint{0, 0}, "y in m", Align::kCentre);
-  cairo_restore(canvas.cr());
+  Cairo().restore(canvas.cr());
 }
 
 double DrawScaleBar(PageCanvas& canvas, const MapFrame& frame, MapPoint at) {
@@ -236,12 +236,12 @@ std::vector<MapPoint> OutlinePoints() {
 
 void OutlinePath(PageCanvas& canvas, const MapFrame& frame, const std::vector<MapPoint>& outline) {
   const std::vector<MapPoint> clipped = ClipPolygon(outline, frame.window());
-  cairo_new_path(canvas.cr());
+  Cairo().new_path(canvas.cr());
   for (const MapPoint& point : clipped) {
     const MapPoint at = frame.ToPage(point);
-    cairo_line_to(canvas.cr(), at.x, at.y);
+    Cairo().line_to(canvas.cr(), at.x, at.y);
   }
-  cairo_close_path(canvas.cr());
+  Cairo().close_path(canvas.cr());
 }
 
 }  // namespace drawdown

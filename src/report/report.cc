@@ -1,8 +1,5 @@
 #include "report/report.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
-#include <cairo.h>
 #include <zlib.h>
 
 #include <cctype>
@@ -13,6 +10,7 @@
 
 #include "model/model.h"
 #include "model/site.h"
+#include "report/cairo_library.h"
 #include "report/map_page.h"
 #include "report/mesh_page.h"
 #include "report/report_text.h"
@@ -53,25 +51,26 @@ std::string PageName(std::string_view stem, int page, ReportFormat format) {
 
 // Finishes the surface, flushing what is left to its stream, and checks both.
 void Finish(cairo_t* cr, cairo_surface_t* surface) {
-  CheckCairo(cairo_status(cr));
-  cairo_surface_finish(surface);
-  CheckCairo(cairo_surface_status(surface));
+  CheckCairo(Cairo().status(cr));
+  Cairo().surface_finish(surface);
+  CheckCairo(Cairo().surface_status(surface));
 }
 
 ReportFile RenderPdf(std::string_view stem, std::string_view dataFileName) {
   ReportFile file{std::string(stem) + "-report.pdf", {}};
   SurfacePtr surface(
-      cairo_pdf_surface_create_for_stream(Append, &file.bytes, kPageWidth, kPageHeight),
-      cairo_surface_destroy);
+      Cairo().pdf_surface_create_for_stream(Append, &file.bytes, kPageWidth, kPageHeight),
+      Cairo().surface_destroy);
   // No creation date: the same problem gives the same file.
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
-                                 DisplayText(model.title.view()).c_str());
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, ProgramName().c_str());
-  ContextPtr cr(cairo_create(surface.get()), cairo_destroy);
+  Cairo().pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
+  Cairo().pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
+                                   DisplayText(model.title.view()).c_str());
+  Cairo().pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR,
+                                   ProgramName().c_str());
+  ContextPtr cr(Cairo().create(surface.get()), Cairo().destroy);
   for (int page = 1; page <= PageCount(); ++page) {
     DrawPage(cr.get(), page, dataFileName);
-    cairo_show_page(cr.get());
+    Cairo().show_page(cr.get());
   }
   Finish(cr.get(), surface.get());
   return file;
@@ -103,12 +102,12 @@ void RenumberSurfaces(std::string& svg) {
 ReportFile RenderSvgPage(std::string_view stem, int page, std::string_view dataFileName) {
   ReportFile file{PageName(stem, page, ReportFormat::kSvg), {}};
   SurfacePtr surface(
-      cairo_svg_surface_create_for_stream(Append, &file.bytes, kPageWidth, kPageHeight),
-      cairo_surface_destroy);
-  cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PT);
-  ContextPtr cr(cairo_create(surface.get()), cairo_destroy);
+      Cairo().svg_surface_create_for_stream(Append, &file.bytes, kPageWidth, kPageHeight),
+      Cairo().surface_destroy);
+  Cairo().svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PT);
+  ContextPtr cr(Cairo().create(surface.get()), Cairo().destroy);
   DrawPage(cr.get(), page, dataFileName);
-  cairo_show_page(cr.get());
+  Cairo().show_page(cr.get());
   Finish(cr.get(), surface.get());
   RenumberSurfaces(file.bytes);
   return file;
@@ -141,15 +140,15 @@ void AddResolution(std::string& png) {
 ReportFile RenderPngPage(std::string_view stem, int page, std::string_view dataFileName) {
   ReportFile file{PageName(stem, page, ReportFormat::kPng), {}};
   const double zoom = kReportDotsPerInch / 72.0;
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
-                                                static_cast<int>(std::lround(kPageWidth * zoom)),
-                                                static_cast<int>(std::lround(kPageHeight * zoom))),
-                     cairo_surface_destroy);
-  ContextPtr cr(cairo_create(surface.get()), cairo_destroy);
-  cairo_scale(cr.get(), zoom, zoom);
+  SurfacePtr surface(Cairo().image_surface_create(
+                         CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(kPageWidth * zoom)),
+                         static_cast<int>(std::lround(kPageHeight * zoom))),
+                     Cairo().surface_destroy);
+  ContextPtr cr(Cairo().create(surface.get()), Cairo().destroy);
+  Cairo().scale(cr.get(), zoom, zoom);
   DrawPage(cr.get(), page, dataFileName);
-  CheckCairo(cairo_status(cr.get()));
-  CheckCairo(cairo_surface_write_to_png_stream(surface.get(), Append, &file.bytes));
+  CheckCairo(Cairo().status(cr.get()));
+  CheckCairo(Cairo().surface_write_to_png_stream(surface.get(), Append, &file.bytes));
   AddResolution(file.bytes);
   return file;
 }
