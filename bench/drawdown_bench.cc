@@ -76,6 +76,18 @@ void BM_ComputeDrawdownField(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeDrawdownField);
 
+// The exact well function costs a series or a continued fraction per term.
+void BM_ComputeDrawdownFieldTheis(benchmark::State& state) {
+  ReadProblem();
+  model.wellFunction = WellFunction::kTheis;
+  for (auto _ : state) {
+    ComputeDrawdownField();
+    benchmark::ClobberMemory();
+  }
+  model.wellFunction = WellFunction::kCooperJacob;
+}
+BENCHMARK(BM_ComputeDrawdownFieldTheis);
+
 void BM_DrawMeshScreen(benchmark::State& state) {
   PrepareProblem();
   OffscreenSurface surface;

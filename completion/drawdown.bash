@@ -25,15 +25,23 @@ _drawdown() {
     -h | --help | -V | --version)
       return 0
       ;;
+    --well-function)
+      mapfile -t COMPREPLY < <(compgen -W 'cooper-jacob theis' -- "$cur")
+      return 0
+      ;;
+    --unconfined)
+      mapfile -t COMPREPLY < <(compgen -W 'jacob forward' -- "$cur")
+      return 0
+      ;;
     --crs)
       # A code such as EPSG:25832; nothing on disk to offer.
       return 0
       ;;
   esac
   if [[ $cur == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W \
-      '-o --output-dir --no-window -q --quiet --csv --geojson --crs --report -h --help -V --version' \
-      -- "$cur")
+    local options='-o --output-dir --no-window -q --quiet --csv --geojson --crs'
+    options+=' --well-function --unconfined --report -h --help -V --version'
+    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
     return 0
   fi
   compopt -o filenames 2>/dev/null

@@ -9,7 +9,7 @@ namespace drawdown::fuzz {
 void CheckFailure(const Failure& failure) {
   const int code = failure.code();
   Expect(code == kMalformedNumber || code == kDivisionByZero || code == kOverCapacity ||
-             code == kOverflow || code == kInvalidOperation,
+             code == kOverflow || code == kInvalidOperation || code == kDewatered,
          "a failure code that bytes in memory cannot cause");
   const std::string message = failure.Message();
   Expect(message.starts_with("Runtime error ") && message.ends_with(".\r\n"),

@@ -1,14 +1,18 @@
 // The value at every node and evaluation time: the regional base value plus
-// the Cooper-Jacob drawdown of every well, with the unconfined correction.
+// the drawdown of every well, by the Cooper-Jacob line or the Theis solution
+// (model.wellFunction), with the unconfined correction that
+// model.unconfinedCorrection names.
 #pragma once
 
 namespace drawdown {
 
 // Fills drawdownTable[n][t] and wellSumTable[n][t] for n = 1..nodeCount,
-// t = 1..timeCount. Fails, naming the time, node and well at work: 200 for a
+// t = 1..timeCount, and cooperJacobRange[t] (all zero with the Theis well
+// function). Fails, naming the time, node and well at work: 200 for a
 // transmissivity or storativity of 0 (even without nodes) and for a node on
 // a well; 207 for a time that is not positive or a transmissivity and
-// storativity of opposite signs; 205 when a value overflows.
+// storativity of opposite signs; 205 when a value overflows; kDewatered where
+// the forward correction finds the aquifer dewatered.
 void ComputeDrawdownField();
 
 }  // namespace drawdown

@@ -18,6 +18,11 @@ inline constexpr int kOverCapacity = 201;
 inline constexpr int kReportNotDrawn = 203;  // the drawing library gave up (out of memory)
 inline constexpr int kOverflow = 205;
 inline constexpr int kInvalidOperation = 207;
+// The forward unconfined correction finds a confined drawdown beyond half the
+// saturated thickness. Chosen apart from the numbers above, from 2 (a usage
+// error) and 255 (Ctrl-Break), and above the operating system's error numbers
+// that a read failure passes on.
+inline constexpr int kDewatered = 215;
 
 // Where a failure happened: two 16-bit words, shown as "SSSS:OOOO".
 // For the data file they are the line and column of the offending token;

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cassert>
+#include <cstdint>
 #include <string_view>
 
+#include "model/field_method.h"
 #include "model/real.h"
 
 namespace drawdown {
@@ -54,6 +56,14 @@ struct Triangle {
   Integer corner3 = 0;
 };
 
+// Where the Cooper-Jacob line strays from the Theis solution at one time,
+// over all node-well pairs, with u = r^2 S / (4 T t).
+struct CooperJacobRange {
+  double largestU = 0.0;
+  Integer pairsAboveFiveHundredths = 0;  // u > 0.05: an error beyond about 2 %
+  Integer pairsNotPositive = 0;          // u >= 0.5625: a term of zero or below
+};
+
 inline constexpr int kMaxWells = 10;
 inline constexpr int kMaxTimesRead = 20;
 inline constexpr int kMaxTimes = 5;  // time slots of the drawdown table
@@ -70,6 +80,10 @@ using LevelList = List<Real, kMaxLevels>;
 
 struct Model {
   FixedString<kMaxFileName> dataFileName;
+
+  // Chosen by the run; the defaults give the field as it has always been.
+  WellFunction wellFunction = WellFunction::kCooperJacob;
+  UnconfinedCorrection unconfinedCorrection = UnconfinedCorrection::kJacob;
 
   // From the data file.
   Integer aquiferType = 0;                    // 1: unconfined; anything else: confined
@@ -106,6 +120,8 @@ struct Model {
   // drawdown of the wells alone.
   List<List<Real, kMaxTimes>, kMaxNodes> drawdownTable;
   List<List<Real, kMaxTimes>, kMaxNodes> wellSumTable;
+  // Also from the field, with the Cooper-Jacob well function only: one per time.
+  List<CooperJacobRange, kMaxTimes> cooperJacobRange;
 };
 
 // The store of this run.

@@ -93,8 +93,16 @@ std::string DisplayText(std::string_view bytes) {
 }
 
 FieldMethod DescribeFieldMethod() {
-  FieldMethod method{"Cooper–Jacob approximation", "none (confined aquifer)"};
-  if (model.aquiferType == 1) method.correction = "Jacob correction (unconfined aquifer)";
+  FieldMethod method;
+  method.wellFunction = model.wellFunction == WellFunction::kTheis ? "Theis solution (exact)"
+                                                                   : "Cooper–Jacob approximation";
+  if (model.aquiferType != 1) {
+    method.correction = "none (confined aquifer)";
+  } else if (model.unconfinedCorrection == UnconfinedCorrection::kForward) {
+    method.correction = "inverse Jacob correction of the sum (unconfined aquifer)";
+  } else {
+    method.correction = "Jacob correction of each well (unconfined aquifer)";
+  }
   return method;
 }
 

@@ -26,7 +26,7 @@ std::string DisplayText(std::string_view bytes);
 // the pages.
 struct FieldMethod {
   std::string wellFunction;  // e.g. "Cooper–Jacob approximation"
-  std::string correction;    // e.g. "Jacob correction (unconfined aquifer)"
+  std::string correction;    // e.g. "Jacob correction of each well (unconfined aquifer)"
 };
 FieldMethod DescribeFieldMethod();
 

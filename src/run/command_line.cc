@@ -72,6 +72,31 @@ void AddDataFileOptions(CLI::App& app, RunOptions& options) {
       ->needs(geojson);
 }
 
+// The field's well function and unconfined correction, by name; the
+// defaults give the field the program has always computed.
+void AddFieldOptions(CLI::App& app, RunOptions& options) {
+  app.add_option_function<std::string>(
+         "--well-function",
+         [&options](const std::string& name) {
+           options.wellFunction =
+               name == "theis" ? WellFunction::kTheis : WellFunction::kCooperJacob;
+         },
+         "cooper-jacob (the default, with 3.14 for pi) or the exact theis")
+      ->type_name("NAME")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+      ->check(CLI::IsMember({"cooper-jacob", "theis"}));
+  app.add_option_function<std::string>(
+         "--unconfined",
+         [&options](const std::string& name) {
+           options.unconfined =
+               name == "forward" ? UnconfinedCorrection::kForward : UnconfinedCorrection::kJacob;
+         },
+         "jacob (the default, each well corrected) or forward (the sum)")
+      ->type_name("NAME")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+      ->check(CLI::IsMember({"jacob", "forward"}));
+}
+
 // A report format by its name, in any case, which the option then holds in
 // lower case.
 const CLI::Validator kReportFormat(
@@ -124,6 +149,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   AddOutputOptions(app, commandLine.options);
   AddDisplayOptions(app, commandLine.options);
   AddDataFileOptions(app, commandLine.options);
+  AddFieldOptions(app, commandLine.options);
   AddReportOptions(app, commandLine.options);
   AddInformationOptions(app);
   try {

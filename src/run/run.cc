@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "run/command_line.h"
 #include "run/data_files.h"
+#include "run/range_warnings.h"
 #include "run/report_files.h"
 #include "run/run_phases.h"
 
@@ -37,6 +38,12 @@ void Report(const Failure& failure, std::string_view source) {
                failure.detail().c_str());
 }
 
+// What the lines on standard error about a file begin with.
+std::string_view Source(const std::string& file) {
+  if (file == "-") return "stdin";
+  return file;
+}
+
 struct FileOutcome {
   int status = 0;  // the file's error number, 0 when it ran
   KeyWait wait = KeyWait::kGoOn;
@@ -58,13 +65,17 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options) {
   // empty name.
   const std::string_view name = file == "-" ? std::string_view() : std::string_view(file);
   model = Model{};
+  model.wellFunction = options.wellFunction;
+  model.unconfinedCorrection = options.unconfined;
   OpenDataFile(name);
   Platform platform(name, FilePlatformOptions(options));
   UseSurface(platform);
   UseKeyboard(platform);
   try {
     FileOutcome outcome;
-    outcome.wait = RunPhases();
+    ComputePhases();
+    if (!options.quiet) WarnOutsideCooperJacobRange(stderr, Source(file));
+    outcome.wait = ShowScreens();
     // The outputs of the file that are written after its phases (the data
     // export, then the report maps) are called here, in that order. An
     // Escape ends the screens, not the results: the data are all computed.
@@ -73,7 +84,7 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options) {
     return outcome;
   } catch (const Failure& failure) {
     platform.CloseGraph();
-    Report(failure, file == "-" ? "stdin" : file);
+    Report(failure, Source(file));
     return FileOutcome{.status = failure.code()};
   }
 }
@@ -89,7 +100,11 @@ int Run() {
   UseSurface(platform);
   UseKeyboard(platform);
   try {
-    RunPhases();
+    ComputePhases();
+    // Standard error is no part of the dialogue's contract, so the warnings
+    // go there, before the screens they concern.
+    WarnOutsideCooperJacobRange(stderr, "drawdown");
+    ShowScreens();
     return 0;
   } catch (const Failure& failure) {
     // A screen still shown goes before the message, so the message is seen.

@@ -6,18 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "model/field_method.h"
 #include "report/report_format.h"
 
 namespace drawdown {
 
 struct RunOptions {
-  std::vector<std::string> files;     // the data files, run in this order; "-" is standard input
-  std::filesystem::path outputDir;    // where every file of the run goes; empty: the working folder
-  bool noWindow = false;              // save the screens as PNG files even where a display exists
-  bool quiet = false;                 // no line on standard error but a failure's
-  bool csv = false;                   // save the drawdown table as <stem>-field.csv
-  bool geojson = false;               // save contours, wells and outline as <stem>-*.geojson
-  std::string crs;                    // the coordinates' system for the GeoJSON, e.g. "EPSG:25832"
+  std::vector<std::string> files;   // the data files, run in this order; "-" is standard input
+  std::filesystem::path outputDir;  // where every file of the run goes; empty: the working folder
+  bool noWindow = false;            // save the screens as PNG files even where a display exists
+  bool quiet = false;               // no line on standard error but a failure's
+  bool csv = false;                 // save the drawdown table as <stem>-field.csv
+  bool geojson = false;             // save contours, wells and outline as <stem>-*.geojson
+  std::string crs;                  // the coordinates' system for the GeoJSON, e.g. "EPSG:25832"
+  WellFunction wellFunction = WellFunction::kCooperJacob;          // how each well's term is found
+  UnconfinedCorrection unconfined = UnconfinedCorrection::kJacob;  // and corrected when unconfined
   std::vector<ReportFormat> reports;  // the report maps to write, each format once
 };
 

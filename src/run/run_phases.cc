@@ -10,7 +10,13 @@
 #include "screens/mesh_screen.h"
 
 namespace drawdown {
-namespace {
+
+void ComputePhases() {
+  ReadDataFile();
+  CheckGrid();
+  BuildMeshTopology();
+  ComputeDrawdownField();
+}
 
 // Escape at any key wait ends the run at once; no later screen is shown.
 KeyWait ShowScreens() {
@@ -23,13 +29,8 @@ KeyWait ShowScreens() {
   return KeyWait::kGoOn;
 }
 
-}  // namespace
-
 KeyWait RunPhases() {
-  ReadDataFile();
-  CheckGrid();
-  BuildMeshTopology();
-  ComputeDrawdownField();
+  ComputePhases();
   return ShowScreens();
 }
 

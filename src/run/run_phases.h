@@ -11,4 +11,12 @@ namespace drawdown {
 // wait ended the run early. Throws Failure.
 KeyWait RunPhases();
 
+// The first half of RunPhases: reads the data file, checks the grid, builds
+// the mesh and the field. Throws Failure.
+void ComputePhases();
+
+// The second half: every screen, until the last key wait or an Escape.
+// Returns kEscape when a key wait ended the run early. Throws Failure.
+KeyWait ShowScreens();
+
 }  // namespace drawdown

@@ -28,6 +28,10 @@ $offered
 but the help lists:
 $listed"
 [ "$(offers drawdown --no)" = "--no-window" ] || fail "--no does not complete to --no-window"
+[ "$(offers drawdown --well-function "")" = "$(printf '%s\n' cooper-jacob theis)" ] ||
+  fail "after --well-function: $(offers drawdown --well-function "")"
+[ "$(offers drawdown --unconfined f)" = "forward" ] ||
+  fail "after --unconfined: $(offers drawdown --unconfined f)"
 [ "$(offers drawdown --report p | tr '\n' ' ')" = "pdf png " ] ||
   fail "after --report: $(offers drawdown --report p)"
 [ "$(offers drawdown --report = s)" = "svg" ] || fail "after --report=: $(offers drawdown --report = s)"

@@ -34,14 +34,19 @@ run() {
 }
 mkdir "$work/runtime"
 
+# Standard error without the lines that say where the default well function
+# leaves its range, which the largest example does at every time.
+other_lines() { grep -v -e '--well-function theis gives the exact values$' "$1" || true; }
+
 run "$work/none"
 grep -l 'file=libpng16' "$work"/loaded.* > /dev/null || fail "the loader's list is empty"
 ! grep -h 'file=.*SDL' "$work"/loaded.* || fail "a run without a display opened SDL2"
-[ ! -s "$work/none/stderr" ] || fail "standard error: $(cat "$work/none/stderr")"
+[ -z "$(other_lines "$work/none/stderr")" ] || fail "standard error: $(cat "$work/none/stderr")"
 rm "$work"/loaded.*
 
 run "$work/unreachable" DISPLAY=:65535
 grep -h 'file=libSDL2-2.0.so.0' "$work"/loaded.* > /dev/null ||
   fail "a run with DISPLAY set did not try SDL2"
-[ ! -s "$work/unreachable/stderr" ] || fail "standard error: $(cat "$work/unreachable/stderr")"
+[ -z "$(other_lines "$work/unreachable/stderr")" ] ||
+  fail "standard error: $(cat "$work/unreachable/stderr")"
 echo "headless test passed"

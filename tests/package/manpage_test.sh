@@ -20,7 +20,7 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS "RUNNING FILES" DIALOGUE "DATA 
 done
 # Every failure message and code the program can give is documented.
 for word in "Runtime error NNN at SSSS:OOOO." "BGI Error: Graphics not initialized (use InitGraph)" \
-  101 104 106 200 201 205 207 255 "Give the name of the data-file" "---->" \
+  101 104 106 200 201 205 207 215 255 "Give the name of the data-file" "---->" \
   "DRAWDOWN AROUND MULTIPLE WELLS" "-mesh.png" "-time1.png" "drawdown [options] file ..." \
   "-o dir, --output-dir dir" "--no-window" "-q, --quiet" "-h, --help" "-V, --version" \
   "Try 'drawdown --help'." "--csv" "--geojson" "--crs code" "-field.csv" "-contours.geojson" \

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/model.h"
 #include "report/colour_ramp.h"
 
 namespace drawdown {
@@ -43,6 +44,37 @@ TEST(ReportText, DataFileBytesBecomeValidUtf8) {
       {std::string("\0z", 2), " z"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(DisplayText(bytes), text);
+}
+
+// What the pages say of the field follows the store's choices, which the
+// command line sets.
+TEST(ReportText, FieldMethodNamesTheStoresChoices) {
+  struct Case {
+    Integer aquiferType;
+    WellFunction function;
+    UnconfinedCorrection correction;
+    const char* wellFunction;
+    const char* correctionText;
+  };
+  const Case cases[] = {
+      {0, WellFunction::kCooperJacob, UnconfinedCorrection::kJacob, "Cooper–Jacob approximation",
+       "none (confined aquifer)"},
+      {2, WellFunction::kTheis, UnconfinedCorrection::kForward, "Theis solution (exact)",
+       "none (confined aquifer)"},
+      {1, WellFunction::kCooperJacob, UnconfinedCorrection::kJacob, "Cooper–Jacob approximation",
+       "Jacob correction of each well (unconfined aquifer)"},
+      {1, WellFunction::kTheis, UnconfinedCorrection::kForward, "Theis solution (exact)",
+       "inverse Jacob correction of the sum (unconfined aquifer)"},
+  };
+  for (const Case& c : cases) {
+    model = Model{};
+    model.aquiferType = c.aquiferType;
+    model.wellFunction = c.function;
+    model.unconfinedCorrection = c.correction;
+    const FieldMethod method = DescribeFieldMethod();
+    EXPECT_EQ(method.wellFunction, c.wellFunction);
+    EXPECT_EQ(method.correction, c.correctionText);
+  }
 }
 
 // Relative luminance of an sRGB colour (the standard's weights after
