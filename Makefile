@@ -7,6 +7,7 @@
 # make fuzz     each fuzz target for FUZZ_SECONDS
 # make bench    the benchmarks, in a release build
 # make golden   records the examples' pictures as the new golden ones
+# make web      the web page, built with Emscripten into build-web/
 SHELL := /bin/bash
 BUILD ?= build
 RUN_BUILD ?= build-run
@@ -24,19 +25,26 @@ PACKAGES := $(RUN_PACKAGES) $(PACKAGE_TOOLS) libgtest-dev libgmock-dev libbenchm
             man-db groff-base
 # GDAL's ogrinfo reads the GeoJSON data files in the tests, as a GIS would.
 PACKAGES += gdal-bin
+# The web page: Emscripten builds it, the browser test drives Chromium with node. The machine's
+# node may come with its own npm, which Debian's npm package would conflict with.
+PACKAGES += emscripten chromium nodejs
+NPM_PACKAGE := $(if $(shell command -v npm),,npm)
+# strace counts the reads of standard input in a test of the data reader.
+PACKAGES += strace
 # The real readers the report tests check the PDF, SVG and PNG pages with.
 PACKAGES += poppler-utils librsvg2-bin libxml2-utils
 
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
+WEB_BUILD ?= build-web
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS ?=
 FUZZ_TARGETS := reader run
 SOURCES = $(shell git ls-files '*.cc' '*.h' 2>/dev/null)
 
 .PHONY: all deps deps-run deps-package build build-run build-asan build-fuzz build-bench run \
-        install package test test-asan test-fuzz fuzz bench golden lint clean
+        install package test test-asan test-fuzz fuzz bench golden lint clean web web-test-deps
 
 all: build
 
@@ -60,18 +68,19 @@ deps-package:
 	@$(call install-missing,$(RUN_PACKAGES) $(PACKAGE_TOOLS))
 
 deps:
-	@$(call install-missing,$(PACKAGES))
+	@$(call install-missing,$(PACKAGES) $(NPM_PACKAGE))
 
 # The program alone, without its tests, so that nothing but RUN_PACKAGES is needed.
 build-run: deps-run
 	@cmake -S . -B $(RUN_BUILD) $(CMAKE_FLAGS) -DDRAWDOWN_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
-	  > /dev/null
+	  -DDRAWDOWN_WEB_PAGE_DIR=$(abspath $(WEB_BUILD)) > /dev/null
 	@cmake --build $(RUN_BUILD) -j $(JOBS) --target drawdown
 
 run: build-run
 	@./$(RUN_BUILD)/drawdown
 
-# make install PREFIX=...  installs the program, its manual page and the examples (DESTDIR honoured)
+# make install PREFIX=...  installs the program, its manual page and the examples (DESTDIR honoured),
+# and the web page when `make web` has built it
 install: build-run
 	DESTDIR="$(DESTDIR)" cmake --install $(RUN_BUILD)
 
@@ -81,11 +90,13 @@ package: deps-package build-run
 	@ls $(RUN_BUILD)/drawdown_*.deb
 
 build: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDRAWDOWN_WEB_PAGE_DIR=$(abspath $(WEB_BUILD)) > /dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build build-asan build-fuzz
+test: build build-asan build-fuzz web web-test-deps
+	@rm -f $(BUILD)/web-page-figures.txt
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@cat $(BUILD)/web-page-figures.txt 2>/dev/null || true
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory test-fuzz
 
@@ -121,6 +132,21 @@ fuzz: build-fuzz
 	    $(FUZZ_FLAGS) $(FUZZ_BUILD)/corpus-$$t fuzz/corpus/$$t || exit 1; \
 	done
 
+# The web page: the core compiled to WebAssembly with Debian's Emscripten, whose
+# tools find their JavaScript modules in /usr/share/nodejs only when told so
+# (node not being Debian's own).
+WEB_NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web: deps
+	@NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DDRAWDOWN_WERROR=ON > /dev/null
+	@NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The browser test's driver, puppeteer-core, at the versions of the lock file.
+web-test-deps: tests/web/node_modules/.package-lock.json
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json | deps
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	@touch $@
+
 build-bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DDRAWDOWN_WERROR=ON \
 	  -DDRAWDOWN_TESTS=OFF -DDRAWDOWN_BENCH=ON > /dev/null
@@ -139,11 +165,21 @@ tidy = run-clang-tidy -p $(1) -quiet '$(CURDIR)/($(2))/' 2>&1 | \
 	  grep -v -E '^(Running clang-tidy|[0-9]+ warnings generated|Suppressed|Use -header-filter|clang-tidy-14 )' ; \
 	  test $${PIPESTATUS[0]} -eq 0
 
-# The fuzz targets and benchmarks live in builds of their own.
-lint: build build-fuzz build-bench
+# The browser driver is compiled only in the web build, for WebAssembly; there
+# only its own files are checked, the core's being checked in $(BUILD).
+tidy_web = run-clang-tidy -p $(WEB_BUILD) -quiet -header-filter='src/platform/browser_.*' \
+	  -extra-arg=--target=wasm32-unknown-emscripten \
+	  -extra-arg=--sysroot=$$(NODE_PATH=$(WEB_NODE_PATH) em-config CACHE)/sysroot \
+	  '$(CURDIR)/src/(platform/browser_[a-z_]*|run/browser_main)\.cc' 2>&1 | \
+	  grep -v -E '^(Running clang-tidy|[0-9]+ warnings generated|Suppressed|Use -header-filter|clang-tidy-14 )' ; \
+	  test $${PIPESTATUS[0]} -eq 0
+
+# The fuzz targets, benchmarks and web page live in builds of their own.
+lint: build build-fuzz build-bench web
 	$(call tidy,$(BUILD),src|tests)
 	$(call tidy,$(FUZZ_BUILD),fuzz)
 	$(call tidy,$(BENCH_BUILD),bench)
+	$(tidy_web)
 	clang-format --dry-run --Werror $(SOURCES)
 
 clean:

@@ -428,7 +428,7 @@ TEST(DataFile, ReportsFilesThatCannotBeRead) {
   } cases[] = {
       {"nosuch.dat", kFileNotOpened,
        "data file \"nosuch.dat\" could not be opened: No such file or directory"},
-      {".", EISDIR, "data file line 1, column 1: reading failed: Is a directory"},
+      {".", EISDIR, "data file line 1, column 1: reading \".\" failed: Is a directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

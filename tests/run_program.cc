@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -45,6 +46,56 @@ std::filesystem::path MakeWorkDir(const std::string& name) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+std::string WithoutRangeWarnings(const std::string& err) {
+  std::istringstream lines(err);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t time = line.find(": time ");
+    if (time != std::string::npos &&
+        line.find("): Cooper-Jacob errs ", time) != std::string::npos) {
+      continue;
+    }
+    kept += line + "\n";
+  }
+  return kept;
+}
+
+pid_t StartProgram(const std::filesystem::path& workDir, const Launch& launch) {
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid != 0) return pid;
+  const int none = open("/dev/null", O_RDWR);
+  if (chdir(workDir.c_str()) != 0 || none < 0) _exit(126);
+  dup2(launch.in >= 0 ? launch.in : none, STDIN_FILENO);
+  dup2(launch.out >= 0 ? launch.out : none, STDOUT_FILENO);
+  dup2(launch.err >= 0 ? launch.err : none, STDERR_FILENO);
+  setsid();
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (launch.prepare) launch.prepare();
+  if (launch.runUnder.empty()) {
+    execl(DRAWDOWN_BINARY, "drawdown", static_cast<char*>(nullptr));
+  } else {
+    std::vector<std::string> words = launch.runUnder;
+    words.emplace_back(DRAWDOWN_BINARY);
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+  }
+  _exit(127);
+}
+
+int WaitForProgram(pid_t pid) {
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
 }
 
 ProgramResult RunProgram(const std::string& input, const std::filesystem::path& workDir) {

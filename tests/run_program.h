@@ -1,7 +1,10 @@
 // Runs the built drawdown binary as a user would, for end-to-end tests.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,29 @@ ProgramResult RunProgram(const std::string& input, const std::filesystem::path& 
 // The same with `arguments` after the program's name.
 ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::string& input,
                          const std::filesystem::path& workDir);
+
+// How StartProgram sets up the program's process.
+struct Launch {
+  // Its standard streams; -1 is /dev/null. The caller closes its own copies.
+  int in = -1;
+  int out = -1;
+  int err = -1;
+  // Runs in the new process just before the program starts, after the
+  // streams and the environment are set (a session of its own, no display).
+  std::function<void()> prepare;
+  // A program and its arguments that runs the program (as strace does), in
+  // front of the program's path; empty: the program runs itself.
+  std::vector<std::string> runUnder;
+};
+
+// Starts the program in `workDir` without waiting for it.
+pid_t StartProgram(const std::filesystem::path& workDir, const Launch& launch);
+// Waits for the program to end: its exit status, or 128 + signal number.
+int WaitForProgram(pid_t pid);
+
+// Standard error without the warnings of a run where Cooper-Jacob leaves its
+// range (the lines "<source>: time N (...): Cooper-Jacob errs ...").
+std::string WithoutRangeWarnings(const std::string& err);
 
 // A fresh empty folder under the test's temporary directory.
 std::filesystem::path MakeWorkDir(const std::string& name);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "input/line_ends.h"
 
@@ -19,6 +20,7 @@ void ByteStream::OpenFile(const char* name) {
   *this = ByteStream{};
   if (name[0] == '\0') {
     fd_ = STDIN_FILENO;
+    standardInput_ = true;
   } else {
     fd_ = open(name, O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
@@ -38,6 +40,12 @@ void ByteStream::OpenBytes(const char* bytes, std::size_t size) {
   open_ = true;
 }
 
+std::string_view ByteStream::UnreadInput() const {
+  if (!standardInput_ || next_ == nullptr) return {};
+  const unsigned char* first = atEndByte_ ? next_ + 1 : next_;
+  return {reinterpret_cast<const char*>(first), static_cast<std::size_t>(end_ - first)};
+}
+
 void ByteStream::Close() {
   if (ownsFd_) close(fd_);
   ownsFd_ = false;
@@ -45,34 +53,53 @@ void ByteStream::Close() {
   open_ = false;
 }
 
-bool ByteStream::Refill() {
-  if (fd_ < 0) return false;
-  // Standard input is read one byte at a time: what follows the data there
-  // (the keys that leave the screens) must stay unread.
-  const std::size_t chunk = fd_ == STDIN_FILENO ? 1 : kChunk;
+std::size_t ByteStream::ReadSome(unsigned char* into, std::size_t room) {
+  if (fd_ < 0 || readError_ != 0) return 0;
   for (;;) {
-    const ssize_t got = read(fd_, buffer_, chunk);
-    if (got > 0) {
-      next_ = buffer_;
-      end_ = buffer_ + got;
-      return true;
-    }
-    if (got == 0) return false;
+    const ssize_t got = read(fd_, into, room);
+    if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) {
       readError_ = errno;
-      return false;
+      return 0;
     }
   }
 }
 
+bool ByteStream::Refill() {
+  const std::size_t got = ReadSome(buffer_, kChunk);
+  next_ = buffer_;
+  end_ = buffer_ + got;
+  return got > 0;
+}
+
+// Editors that save UTF-8 may put a byte-order mark before the first byte;
+// it is no part of the data.
+void ByteStream::PassOverByteOrderMark() {
+  static constexpr unsigned char kMark[] = {0xEF, 0xBB, 0xBF};
+  atStart_ = false;
+  if (fd_ >= 0) {
+    std::size_t have = 0;
+    while (have < sizeof kMark) {
+      const std::size_t got = ReadSome(buffer_ + have, kChunk - have);
+      if (got == 0) break;
+      have += got;
+    }
+    next_ = buffer_;
+    end_ = buffer_ + have;
+  }
+  if (end_ - next_ >= 3 && std::memcmp(next_, kMark, sizeof kMark) == 0) next_ += sizeof kMark;
+}
+
 int ByteStream::Peek() {
   if (!open_ || ended_) return kEnd;
+  if (atStart_) PassOverByteOrderMark();
   if (next_ == end_ && !Refill()) {
     ended_ = true;
     return kEnd;
   }
   if (*next_ == kEndOfFileByte) {
     ended_ = true;
+    atEndByte_ = true;
     return kEnd;
   }
   return *next_;

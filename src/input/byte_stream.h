@@ -1,10 +1,11 @@
 // The data file as a stream of bytes, with the line and column of the next
 // byte. Byte 26 ends the stream like the end of the file: nothing behind it
-// is ever read.
+// is ever read. A UTF-8 byte-order mark at the very start is passed over.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace drawdown {
 
@@ -23,6 +24,7 @@ class ByteStream {
   void OpenFile(const char* name);
   // Takes the bytes from memory; they must outlive the reading.
   void OpenBytes(const char* bytes, std::size_t size);
+  // Closes the file; the bytes read ahead stay for UnreadInput.
   void Close();
 
   bool isOpen() const { return open_; }
@@ -31,6 +33,10 @@ class ByteStream {
   // reads as ended.
   int readError() const { return readError_; }
   TextPosition position() const { return position_; }
+  // Standard input is read in blocks, so a block may hold more than the data:
+  // the bytes read from it and not taken (nor byte 26 that ended it). Empty
+  // for a named file. Valid until the stream is opened again.
+  std::string_view UnreadInput() const;
 
   // The next byte (0 to 255) without taking it, or kEnd at byte 26, at the
   // end of the file, after a read error and when the stream is not open.
@@ -39,11 +45,18 @@ class ByteStream {
   void Advance();
 
  private:
+  // Reads what is there into `into`, at most `room` bytes; 0 at the end or
+  // after a read error.
+  std::size_t ReadSome(unsigned char* into, std::size_t room);
   bool Refill();
+  void PassOverByteOrderMark();
 
   static constexpr std::size_t kChunk = 4096;
 
   bool open_ = false;
+  bool atStart_ = true;
+  bool atEndByte_ = false;  // ended by byte 26, which is no part of what follows
+  bool standardInput_ = false;
   bool ended_ = false;
   bool ownsFd_ = false;
   bool afterCr_ = false;  // a LF right after a CR belongs to the same line end

@@ -198,7 +198,9 @@ void ReadDataFile() {
   ReadOutline();
   ReadLevels();
   ReadTitle();
-  input.Close();
+  input.Finish();
 }
+
+std::string_view StandardInputAfterData() { return input.UnreadInput(); }
 
 }  // namespace drawdown

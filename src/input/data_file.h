@@ -22,4 +22,9 @@ void OpenDataBytes(const char* bytes, std::size_t size);
 // error number) or a count beyond its list's capacity (201).
 void ReadDataFile();
 
+// When the data came from standard input: the bytes the reader took from it
+// past the end of the data (the title's line and its line end), which belong
+// to the keyboard; empty otherwise. Valid until the next OpenDataFile.
+std::string_view StandardInputAfterData();
+
 }  // namespace drawdown

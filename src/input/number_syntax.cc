@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "model/decimal_text.h"
 #include "model/real.h"
 
 namespace drawdown {
@@ -30,6 +31,19 @@ std::size_t TakeDigits(std::string_view& text) {
   while (count < text.size() && IsDigit(text[count])) ++count;
   text.remove_prefix(count);
   return count;
+}
+
+// The nearest double to the unsigned decimal `text`, whose syntax has been
+// checked; false when the conversion fails.
+bool ConvertDecimal(std::string_view text, double& magnitude) {
+#if defined(__cpp_lib_to_chars)
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude,
+                                            std::chars_format::general);
+  return error == std::errc{} && end == text.data() + text.size();
+#else
+  // The browser build's standard library has no from_chars for floating point.
+  return ReadDecimalC(text, magnitude);
+#endif
 }
 
 }  // namespace
@@ -84,13 +98,9 @@ NumberCheck ParseReal(std::string_view text, double& value) {
 
   // from_chars takes no leading plus, so the sign is applied here.
   double magnitude = 0.0;
-  const auto [end, error] =
-      std::from_chars(unsignedText.data(), unsignedText.data() + unsignedText.size(), magnitude,
-                      std::chars_format::general);
   // 64 characters and an exponent within ±63 stay far inside a double's
   // range, so only the bound of Real can be passed.
-  if (error != std::errc{} || end != unsignedText.data() + unsignedText.size() ||
-      magnitude > kRealMax) {
+  if (!ConvertDecimal(unsignedText, magnitude) || magnitude > kRealMax) {
     return NumberCheck::kOutOfRange;
   }
   value = text.front() == '-' ? -magnitude : magnitude;

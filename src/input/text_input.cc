@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "input/line_ends.h"
+#include "model/quoted.h"
 
 namespace drawdown {
 namespace {
@@ -122,8 +123,9 @@ void TextInput::ReadTitle(FixedString<kMaxTitle>& title) {
 
 void TextInput::Test() {
   if (code_ == 0 && stream_.readError() != 0) {
+    const std::string what = name_[0] == '\0' ? std::string("standard input") : Quoted(name_);
     Record(stream_.readError(), stream_.position(),
-           std::string("reading failed: ") + std::strerror(stream_.readError()));
+           "reading " + what + " failed: " + std::strerror(stream_.readError()));
   }
   if (code_ == 0) return;
   stream_.Close();
@@ -135,12 +137,17 @@ void TextInput::Test() {
   FailInDataFile(code, where_, what_);
 }
 
+void TextInput::Finish() {
+  if (name_[0] == '\0') SkipLine();
+  stream_.Close();
+}
+
 void TextInput::RecordNotOpened() {
   if (code_ != 0) return;
   code_ = kFileNotOpened;
   where_ = TextPosition{};
-  what_ = std::string("data file \"") + name_ +
-          "\" could not be opened: " + std::strerror(stream_.openError());
+  what_ =
+      "data file " + Quoted(name_) + " could not be opened: " + std::strerror(stream_.openError());
 }
 
 void TextInput::Record(int code, TextPosition at, std::string what) {

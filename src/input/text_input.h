@@ -35,6 +35,11 @@ class TextInput {
   void ReadTitle(FixedString<kMaxTitle>& title);
   // Throws the recorded fault, if any, after closing the file.
   void Test();
+  // Ends the data after its title: from standard input the rest of the
+  // title's line and its line end are passed over, so that what follows is
+  // left for the keyboard (UnreadInput), then the file is closed.
+  void Finish();
+  std::string_view UnreadInput() const { return stream_.UnreadInput(); }
 
   // Where the last number's token began.
   TextPosition tokenPosition() const { return tokenPosition_; }

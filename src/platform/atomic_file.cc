@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "model/failure.h"
 #include "model/site.h"
@@ -16,13 +16,27 @@
 namespace drawdown {
 namespace {
 
-// The temporary file being written, for the Ctrl-C handler.
-char signalTemporary[4096] = {};
-volatile sig_atomic_t signalTemporarySet = 0;
+// The temporary files being written, for the signal handlers. A slot's name
+// is complete before it is marked in use, and unmarked before it changes.
+struct SignalSlot {
+  char path[4096] = {};
+  volatile sig_atomic_t inUse = 0;
+};
+std::array<SignalSlot, 4> signalSlots;
 
-[[noreturn]] void Fail(const std::filesystem::path& path, int error) {
-  throw Failure(kWriteFailed, site.location(),
-                "cannot write \"" + path.string() + "\": " + std::strerror(error));
+int TakeSignalSlot(const std::string& path) {
+  if (path.size() >= sizeof SignalSlot::path) return -1;
+  for (std::size_t i = 0; i < signalSlots.size(); ++i) {
+    if (signalSlots[i].inUse != 0) continue;
+    std::memcpy(signalSlots[i].path, path.c_str(), path.size() + 1);
+    signalSlots[i].inUse = 1;
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void ReleaseSignalSlot(int slot) {
+  if (slot >= 0) signalSlots[static_cast<std::size_t>(slot)].inUse = 0;
 }
 
 // mkstemp makes its file 0600; a kept file gets the mode any new file of the
@@ -36,73 +50,84 @@ mode_t NewFileMode() {
 // Hidden, beside the target, so the rename stays within one file system.
 std::string TemporaryPattern(const std::filesystem::path& path) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  std::string name = ".";
-  name.append(path.filename().string()).append(".XXXXXX");
+  // Built in steps: GCC 12 warns falsely of overlap in "." + name + "...".
+  std::string name(1, '.');
+  name += path.filename().string();
+  name += ".XXXXXX";
   return (folder / name).string();
 }
 
-// The open temporary file; it goes unless renamed into place.
-class TemporaryFile {
- public:
-  TemporaryFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {
-    if (path_.size() < sizeof signalTemporary) {
-      std::memcpy(signalTemporary, path_.c_str(), path_.size() + 1);
-      signalTemporarySet = 1;
-    }
-  }
-  ~TemporaryFile() {
-    signalTemporarySet = 0;
-    if (fd_ >= 0) close(fd_);
-    if (!kept_) unlink(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  // 0 or the system's error number.
-  int Write(std::string_view bytes) const {
-    if (fchmod(fd_, NewFileMode()) != 0) return errno;
-    while (!bytes.empty()) {
-      const ssize_t written = write(fd_, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written < 0) return errno;
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-  }
-  // A full disk may show only when the file is closed.
-  int Close() {
-    const int result = close(fd_);
-    fd_ = -1;
-    return result == 0 ? 0 : errno;
-  }
-  int RenameTo(const std::filesystem::path& target) {
-    if (std::rename(path_.c_str(), target.c_str()) != 0) return errno;
-    kept_ = true;
-    return 0;
-  }
-
- private:
-  std::string path_;
-  int fd_;
-  bool kept_ = false;
-};
-
 }  // namespace
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  std::string pattern = TemporaryPattern(path);
-  // mkstemp creates with O_CREAT | O_EXCL, which never follows a link.
-  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) Fail(path, errno);
-  TemporaryFile file(std::move(pattern), fd);
-  int error = file.Write(bytes);
-  if (error == 0) error = file.Close();
-  if (error == 0) error = file.RenameTo(path);
-  if (error != 0) Fail(path, error);
+int AtomicFile::Open(const std::filesystem::path& path) {
+  Discard();
+  error_ = 0;
+  target_ = path;
+  temporary_ = TemporaryPattern(path);
+  // mkstemp creates with O_CREAT | O_EXCL, which never follows a link: a
+  // link planted at the name fails the attempt and another name is tried.
+  fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
+  if (fd_ < 0) return error_ = errno;
+  created_ = true;
+  slot_ = TakeSignalSlot(temporary_);
+  if (fchmod(fd_, NewFileMode()) != 0) return Fail(errno);
+  return 0;
 }
 
-void DiscardAtomicFileInSignal() {
-  if (signalTemporarySet != 0) unlink(signalTemporary);
+int AtomicFile::Write(std::string_view bytes) {
+  if (fd_ < 0) return error_ != 0 ? error_ : EBADF;
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return Fail(errno);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+int AtomicFile::Commit() {
+  if (fd_ < 0) return error_ != 0 ? error_ : EBADF;
+  // A full disk may show only when the file is closed.
+  const int closed = close(fd_);
+  fd_ = -1;
+  if (closed != 0) return Fail(errno);
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return Fail(errno);
+  created_ = false;
+  ReleaseSignalSlot(slot_);
+  slot_ = -1;
+  return 0;
+}
+
+void AtomicFile::Discard() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (created_) unlink(temporary_.c_str());
+  created_ = false;
+  ReleaseSignalSlot(slot_);
+  slot_ = -1;
+}
+
+int AtomicFile::Fail(int error) {
+  error_ = error;
+  Discard();
+  return error;
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  AtomicFile file;
+  int error = file.Open(path);
+  if (error == 0) error = file.Write(bytes);
+  if (error == 0) error = file.Commit();
+  if (error != 0) {
+    throw Failure(kWriteFailed, site.location(),
+                  "cannot write \"" + path.string() + "\": " + std::strerror(error));
+  }
+}
+
+void DiscardAtomicFilesInSignal() {
+  for (SignalSlot& slot : signalSlots) {
+    if (slot.inUse != 0) unlink(slot.path);
+  }
 }
 
 }  // namespace drawdown

@@ -1,13 +1,14 @@
-// Ctrl-C: the run ends with status 255, the terminal as it was and no
-// half-written screen or data file left behind.
+// Only async-signal-safe calls in the handlers: tcsetattr, unlink, write,
+// sigaction, sigprocmask, raise, _exit.
 #include "platform/break_handler.h"
 
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/atomic_file.h"
-#include "platform/png_file.h"
 #include "platform/terminal_keys.h"
 
 namespace drawdown {
@@ -25,11 +26,26 @@ int EchoTerminal(int keyTerminal) {
   return -1;
 }
 
-// Only async-signal-safe calls in here.
+void Handle(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+// Delivers `signal` with its default action now, from inside its handler.
+void RaiseUnhandled(int signal) {
+  Handle(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+}
+
 void OnBreak(int) {
   const int keyTerminal = RestoreTerminalInSignal();
-  DiscardScreenFileInSignal();
-  DiscardAtomicFileInSignal();
+  DiscardAtomicFilesInSignal();
   const int fd = EchoTerminal(keyTerminal);
   if (fd >= 0) {
     // The terminal echoed "^C" itself unless our key mode had echo off.
@@ -43,13 +59,37 @@ void OnBreak(int) {
   _exit(kBreakStatus);
 }
 
+// The shell sees the run end by the signal, as it would without a handler.
+void OnEnd(int signal) {
+  RestoreTerminalInSignal();
+  DiscardAtomicFilesInSignal();
+  RaiseUnhandled(signal);
+  _exit(128 + signal);  // only if the default action did not end the process
+}
+
+void OnStop(int signal) {
+  const int savedErrno = errno;
+  RestoreTerminalInSignal();
+  RaiseUnhandled(signal);  // stops here until continued
+  Handle(signal, OnStop);
+  errno = savedErrno;
+}
+
+void OnContinue(int) {
+  const int savedErrno = errno;
+  ReenterKeyModeInSignal();
+  errno = savedErrno;
+}
+
 }  // namespace
 
 void InstallBreakHandler() {
-  struct sigaction action {};
-  action.sa_handler = OnBreak;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  Handle(SIGINT, OnBreak);
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) Handle(signal, OnEnd);
+  Handle(SIGTSTP, OnStop);
+  Handle(SIGCONT, OnContinue);
+  Handle(SIGPIPE, SIG_IGN);
+  Handle(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace drawdown

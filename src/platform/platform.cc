@@ -9,6 +9,7 @@
 #include "gfx/canvas.h"
 #include "gfx/raster.h"
 #include "model/failure.h"
+#include "model/quoted.h"
 #include "platform/display.h"
 #include "platform/png_file.h"
 #include "platform/sdl_library.h"
@@ -44,14 +45,18 @@ struct Platform::Impl {
   void Begin();
   void ShowPicture();
   void End();
-  TerminalKeys& Terminal();
+  void ChooseKeySources();
+  bool KeyPressed();
+  char ReadKey();
 
   std::string dataFileName;
   PlatformOptions options;
   Driver driver = Driver::kUndecided;
   std::unique_ptr<SdlWindow> window;
   PngScreens png;
-  std::unique_ptr<TerminalKeys> terminal;
+  bool keySourcesChosen = false;
+  std::unique_ptr<TerminalKeys> piped;     // standard input when it is no terminal
+  std::unique_ptr<TerminalKeys> terminal;  // the terminal's keys, when there is no window
   KeyQueue windowKeys;
   Canvas canvas;
   bool open = false;
@@ -102,7 +107,7 @@ void Platform::Impl::ShowPicture() {
     throw Failure(kGraphicsNotInitialized, {}, detail);
   }
   if (options.reportSaves && isatty(STDERR_FILENO) == 1) {
-    std::fprintf(stderr, "drawdown: saved %s%s\n", png.fileName().c_str(),
+    std::fprintf(stderr, "drawdown: saved %s%s\n", Escaped(png.fileName()).c_str(),
                  options.waitForKeys ? " - a key goes on, Escape ends" : "");
   }
 }
@@ -114,19 +119,58 @@ void Platform::Impl::End() {
   open = false;
 }
 
-TerminalKeys& Platform::Impl::Terminal() {
-  if (terminal != nullptr) return *terminal;
+void Platform::Impl::ChooseKeySources() {
+  if (keySourcesChosen) return;
+  keySourcesChosen = true;
   if (!options.waitForKeys) {
     terminal = std::make_unique<TerminalKeys>(-1, false);
-  } else if (options.keyInput >= 0) {
-    terminal = std::make_unique<TerminalKeys>(options.keyInput, false);
-  } else if (!dataFileName.empty()) {
-    terminal = std::make_unique<TerminalKeys>(STDIN_FILENO, false);
-  } else {
-    // Standard input carried the data: keys come from the terminal, if any.
-    terminal = std::make_unique<TerminalKeys>(OpenControllingTerminal(), true);
+    return;
   }
-  return *terminal;
+  if (options.keyInput >= 0) {
+    terminal = std::make_unique<TerminalKeys>(options.keyInput, false);
+    return;
+  }
+  const bool stdinIsTerminal = isatty(STDIN_FILENO) == 1;
+  const std::string ahead = options.keysAhead ? options.keysAhead() : std::string();
+  if (!stdinIsTerminal || !ahead.empty()) {
+    piped = std::make_unique<TerminalKeys>(stdinIsTerminal ? -1 : STDIN_FILENO, false);
+    piped->PutAhead(ahead);
+  }
+  if (driver == Driver::kWindow) return;
+  if (!dataFileName.empty() && stdinIsTerminal) {
+    terminal = std::make_unique<TerminalKeys>(STDIN_FILENO, false);
+  } else if (dataFileName.empty()) {
+    // Standard input carried the data: the other keys come from the
+    // terminal, if any.
+    const int fd = OpenControllingTerminal();
+    if (fd >= 0) terminal = std::make_unique<TerminalKeys>(fd, true);
+  }
+}
+
+// Piped keys first, as far as they are there; a key whose scan code is still
+// to come finishes first.
+bool Platform::Impl::KeyPressed() {
+  ChooseKeySources();
+  const bool halfRead = !windowKeys.Empty() || (terminal != nullptr && terminal->HalfRead());
+  if (!halfRead && piped != nullptr && piped->KeyReady()) return true;
+  if (driver == Driver::kWindow) {
+    if (windowKeys.Empty()) window->Pump(kWindowWaitMs, windowKeys);
+    return !windowKeys.Empty();
+  }
+  if (terminal != nullptr) return terminal->KeyPressed();
+  return piped == nullptr || piped->KeyPressed();
+}
+
+char Platform::Impl::ReadKey() {
+  ChooseKeySources();
+  const bool halfRead = !windowKeys.Empty() || (terminal != nullptr && terminal->HalfRead());
+  if (!halfRead && piped != nullptr && piped->KeyReady()) return piped->ReadKey();
+  if (driver == Driver::kWindow) {
+    while (windowKeys.Empty()) window->Pump(-1, windowKeys);
+    return windowKeys.Pop();
+  }
+  if (terminal != nullptr) return terminal->ReadKey();
+  return piped != nullptr ? piped->ReadKey() : kEnterKey;
 }
 
 Platform::Platform(std::string_view dataFileName) : Platform(dataFileName, PlatformOptions{}) {}
@@ -179,16 +223,12 @@ void Platform::CloseGraph() { impl_->End(); }
 
 bool Platform::KeyPressed() {
   impl_->ShowPicture();
-  if (impl_->driver != Impl::Driver::kWindow) return impl_->Terminal().KeyPressed();
-  if (impl_->windowKeys.Empty()) impl_->window->Pump(kWindowWaitMs, impl_->windowKeys);
-  return !impl_->windowKeys.Empty();
+  return impl_->KeyPressed();
 }
 
 char Platform::ReadKey() {
   impl_->ShowPicture();
-  if (impl_->driver != Impl::Driver::kWindow) return impl_->Terminal().ReadKey();
-  while (impl_->windowKeys.Empty()) impl_->window->Pump(-1, impl_->windowKeys);
-  return impl_->windowKeys.Pop();
+  return impl_->ReadKey();
 }
 
 }  // namespace drawdown

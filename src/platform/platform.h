@@ -1,9 +1,11 @@
 // The surface and keyboard of the machine the program runs on: a real window
-// when a display can be opened, else one PNG file per screen; keys from the
-// window, the terminal or standard input.
+// when a display can be opened, else one PNG file per screen. Keys piped to
+// standard input come first, then those of the window, or without one of the
+// terminal; with neither, every key wait after the piped keys gives Enter.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,7 +14,8 @@
 
 namespace drawdown {
 
-// Choices the program never makes (it picks by itself), for tests.
+// Choices the program never makes (it picks by itself), for tests; and what
+// the run knows of standard input.
 struct PlatformOptions {
   bool windowAllowed = true;     // false: never try a display
   std::filesystem::path folder;  // where the PNG files go; empty: the working folder
@@ -20,6 +23,9 @@ struct PlatformOptions {
   bool waitForKeys = true;       // false: without a window every key wait goes on by itself
   bool reportSaves = true;       // false: no line on standard error for a saved screen
   std::string sdlLibrary;        // the SDL2 library for the window; empty: the system's
+  // Asked at the first key wait: bytes of standard input read ahead of the
+  // keys by someone else (the data reader), which are the first keys.
+  std::function<std::string()> keysAhead;
 };
 
 class Platform final : public Surface, public Keyboard {

@@ -1,35 +1,21 @@
 #include "platform/png_file.h"
 
 #include <png.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <bit>
 #include <cerrno>
 #include <csetjmp>
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "model/quoted.h"
+
 namespace drawdown {
 namespace {
-
-// The temporary file being written, for the Ctrl-C handler.
-char signalTemporary[4096] = {};
-volatile sig_atomic_t signalTemporarySet = 0;
-
-void RememberForSignal(const std::filesystem::path& path) {
-  signalTemporarySet = 0;
-  const std::string& text = path.native();
-  if (text.size() >= sizeof signalTemporary) return;
-  std::memcpy(signalTemporary, text.c_str(), text.size() + 1);
-  signalTemporarySet = 1;
-}
-
-void ForgetForSignal() { signalTemporarySet = 0; }
 
 constexpr int kRowBytes = Raster::kWidth / 8;
 
@@ -136,16 +122,6 @@ bool EncodeRows(png_bytep* rows, std::string& bytes, std::string& reason) {
 
 }  // namespace
 
-std::string ScreenFileStem(std::string_view dataFileName) {
-  const std::string stem = std::filesystem::path(dataFileName).stem().string();
-  return stem.empty() ? "stdin" : stem;
-}
-
-std::string ScreenFileName(std::string_view stem, int screen) {
-  const std::string suffix = screen == 0 ? "-mesh" : "-time" + std::to_string(screen);
-  return std::string(stem) + suffix + ".png";
-}
-
 bool EncodePng(const Raster& raster, std::string& bytes, std::string& reason) {
   bytes.clear();
   PackRows(raster);
@@ -168,59 +144,39 @@ PngScreens::PngScreens(std::filesystem::path folder, std::string stem)
 PngScreens::~PngScreens() { Discard(); }
 
 std::string PngScreens::Detail(const std::string& reason) const {
-  return "cannot save screen to \"" + fileName_ + "\": " + reason;
+  return "cannot save screen to " + Quoted(fileName_) + ": " + reason;
 }
 
 bool PngScreens::Open(std::string& detail) {
   Discard();
   finalPath_ = folder_ / ScreenFileName(stem_, next_++);
   fileName_ = finalPath_.string();
-  temporaryPath_ = finalPath_;
-  temporaryPath_ += ".tmp";
-  file_ = std::fopen(temporaryPath_.c_str(), "wb");
-  if (file_ == nullptr) {
-    detail = Detail(std::strerror(errno));
+  if (const int error = file_.Open(finalPath_); error != 0) {
+    detail = Detail(std::strerror(error));
     return false;
   }
-  RememberForSignal(temporaryPath_);
   return true;
 }
 
 bool PngScreens::Save(const Raster& raster, std::string& detail) {
-  if (file_ == nullptr) return true;
+  if (!file_.isOpen()) return true;
   std::string reason;
   bool written = EncodePng(raster, bytes_, reason);
-  if (written && std::fwrite(bytes_.data(), 1, bytes_.size(), file_) != bytes_.size()) {
-    written = false;
-    reason = std::strerror(errno);
-  }
-  if (std::fclose(file_) != 0 && written) {
-    written = false;
-    reason = std::strerror(errno);
-  }
-  file_ = nullptr;
-  if (written && std::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
-    written = false;
-    reason = std::strerror(errno);
+  if (written) {
+    int error = file_.Write(bytes_);
+    if (error == 0) error = file_.Commit();
+    if (error != 0) {
+      written = false;
+      reason = std::strerror(error);
+    }
   }
   if (!written) {
-    std::remove(temporaryPath_.c_str());
+    file_.Discard();
     detail = Detail(reason);
   }
-  ForgetForSignal();
   return written;
 }
 
-void PngScreens::Discard() {
-  if (file_ == nullptr) return;
-  ForgetForSignal();
-  std::fclose(file_);
-  file_ = nullptr;
-  std::remove(temporaryPath_.c_str());
-}
-
-void DiscardScreenFileInSignal() {
-  if (signalTemporarySet != 0) unlink(signalTemporary);
-}
+void PngScreens::Discard() { file_.Discard(); }
 
 }  // namespace drawdown

@@ -1,6 +1,6 @@
 // Screens saved as PNG files when there is no display: one two-colour
-// 640 x 480 file per screen, written under a temporary name and renamed into
-// place once complete.
+// 640 x 480 file per screen, written under a unique temporary name and
+// renamed into place once complete.
 #pragma once
 
 #include <cstdio>
@@ -9,16 +9,10 @@
 #include <string_view>
 
 #include "gfx/raster.h"
+#include "platform/atomic_file.h"
+#include "platform/screen_file_name.h"
 
 namespace drawdown {
-
-// The data file's name without its folders and final extension; "stdin" for
-// the empty name (the data came from standard input).
-std::string ScreenFileStem(std::string_view dataFileName);
-
-// Screen 0 (the first of a run, the mesh) is "<stem>-mesh.png", screen n is
-// "<stem>-time<n>.png".
-std::string ScreenFileName(std::string_view stem, int screen);
 
 // The raster as a 1-bit greyscale PNG (drawn pixels white on black) at
 // zlib's fastest level, in `bytes` (what they held is replaced). False with a
@@ -56,13 +50,8 @@ class PngScreens {
   int next_ = 0;
   std::string fileName_;
   std::filesystem::path finalPath_;
-  std::filesystem::path temporaryPath_;
-  std::FILE* file_ = nullptr;
+  AtomicFile file_;
   std::string bytes_;  // the last picture encoded, its capacity kept for the next
 };
-
-// For the Ctrl-C handler (async-signal-safe): removes a temporary file that
-// is still open.
-void DiscardScreenFileInSignal();
 
 }  // namespace drawdown

@@ -1,11 +1,17 @@
 #include "platform/sdl_window.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
-#include <cstring>
+#include <string>
+
+#include "model/failure.h"
+#include "platform/atomic_file.h"
+#include "platform/terminal_keys.h"
 
 namespace drawdown {
 namespace {
@@ -13,10 +19,16 @@ namespace {
 constexpr std::uint32_t kBackground = 0xff000000;
 constexpr std::uint32_t kDrawing = 0xffffffff;
 
+// Only SDL's drivers that put a window or the whole picture on a screen count
+// as a display; the others (offscreen, dummy, evdev: input only) would leave
+// the user waiting before a picture nobody can see.
 bool RealDisplay(const SdlFunctions& sdl) {
   const char* driver = sdl.GetCurrentVideoDriver();
-  return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
-         std::strcmp(driver, "dummy") != 0;
+  if (driver == nullptr) return false;
+  for (const char* shown : {"x11", "wayland", "kmsdrm", "rpi", "vivante", "directfb"}) {
+    if (strcasecmp(driver, shown) == 0) return true;
+  }
+  return false;
 }
 
 // The largest whole-number scale at which the picture fits the display.
@@ -91,6 +103,53 @@ bool InitVideoQuietly(const SdlFunctions& sdl) {
   return ok;
 }
 
+void WriteAll(int fd, const std::string& text) {
+  const ssize_t ignored = write(fd, text.data(), text.size());
+  static_cast<void>(ignored);
+}
+
+// The window is gone, so the run ends as any run whose graphics surface
+// fails, where Xlib would print its own text and exit.
+[[noreturn]] void EndForLostWindow(const char* why) {
+  RestoreTerminalInSignal();
+  DiscardAtomicFilesInSignal();
+  const Failure lost(kGraphicsNotInitialized, {}, std::string("the window was lost: ") + why);
+  WriteAll(STDOUT_FILENO, lost.Message());
+  WriteAll(STDERR_FILENO, "drawdown: " + lost.detail() + "\n");
+  _exit(lost.code());
+}
+
+// Xlib calls this when the connection to the X server breaks: the server
+// ended, or another client killed ours (xkill). It must not return.
+int OnDisplayLost(void*) { EndForLostWindow("the connection to the display broke"); }
+
+// Xlib calls this for a request the server refused; SDL's own handler would
+// end the process with Xlib's text. The one a run meets is a request for a
+// window that another client destroyed.
+int OnRequestRefused(void*, void*) {
+  EndForLostWindow("the display refused a request for it (another program may have closed it)");
+}
+
+// The X library is SDL's; it is asked for, never loaded here. SDL sets its
+// own handlers for its own probes and puts these back after them.
+void CatchLostDisplay(const SdlFunctions& sdl) {
+  const char* driver = sdl.GetCurrentVideoDriver();
+  if (driver == nullptr || strcasecmp(driver, "x11") != 0) return;
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (x11 == nullptr) return;
+  using IoErrorHandler = int (*)(void*);
+  using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+  using ErrorHandler = int (*)(void*, void*);
+  using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+  if (void* set = dlsym(x11, "XSetIOErrorHandler"); set != nullptr) {
+    reinterpret_cast<SetIoErrorHandler>(set)(OnDisplayLost);
+  }
+  if (void* set = dlsym(x11, "XSetErrorHandler"); set != nullptr) {
+    reinterpret_cast<SetErrorHandler>(set)(OnRequestRefused);
+  }
+  dlclose(x11);  // SDL keeps the library loaded
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlFunctions& sdl, const std::string& title) {
@@ -100,6 +159,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlFunctions& sdl, const std::s
   if (!InitVideoQuietly(sdl)) return nullptr;
   std::unique_ptr<SdlWindow> window(new SdlWindow(sdl));  // from here its destructor quits SDL
   if (!RealDisplay(sdl)) return nullptr;
+  CatchLostDisplay(sdl);
   const int scale = FittingScale(sdl);
   window->window_ =
       sdl.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

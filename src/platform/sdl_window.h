@@ -15,8 +15,9 @@ namespace drawdown {
 class SdlWindow {
  public:
   // The window, drawn through the loaded library `sdl`, or nullptr when no
-  // real display can be opened (SDL falling back to its offscreen or dummy
-  // driver counts as none).
+  // real display can be opened (a driver of SDL that shows no window, such as
+  // offscreen, dummy or evdev, counts as none). On X a window lost from
+  // outside ends the run at once with the graphics message and status 1.
   static std::unique_ptr<SdlWindow> Open(const SdlFunctions& sdl, const std::string& title);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;

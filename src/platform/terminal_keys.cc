@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -15,9 +16,11 @@ constexpr int kSequenceWaitMs = 50;
 // How long KeyPressed waits, so the caller's polling loop stays quiet.
 constexpr int kKeyPressedWaitMs = 15;
 
-// The terminal in key mode, for the Ctrl-C handler.
+// The terminal in key mode, for the signal handlers: its modes before and
+// in key mode.
 volatile sig_atomic_t signalFd = -1;
 termios signalSaved{};
+termios signalKeyMode{};
 
 DecodedKey Scan(int consumed, char scan) { return DecodedKey{consumed, 2, {0, scan}}; }
 DecodedKey Plain(char key) { return DecodedKey{1, 1, {key, 0}}; }
@@ -115,9 +118,55 @@ DecodedKey DecodeCsi(std::string_view bytes) {
   return Unknown(0);
 }
 
+// The PC scan code of Alt with the key that types `c`, 0 when it has none:
+// the letters by their place on the keyboard, the top row's digits, - and =.
+char AltScan(char c) {
+  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr int kRowStarts[] = {16, 30, 44};
+  for (int row = 0; row < 3; ++row) {
+    const std::size_t at = kRows[row].find(c);
+    if (at != std::string_view::npos)
+      return static_cast<char>(kRowStarts[row] + static_cast<int>(at));
+  }
+  static constexpr std::string_view kTopRow = "1234567890-=";
+  const std::size_t at = kTopRow.find(c);
+  if (at == std::string_view::npos) return 0;
+  return static_cast<char>(120 + static_cast<int>(at));
+}
+
+// ESC and a printable byte: the terminal's way of sending Alt with a key.
+DecodedKey DecodeAlt(char c) {
+  if (const char scan = AltScan(c); scan != 0) return Scan(2, scan);
+  return Unknown(2);  // Alt with a key the PC gives no code for
+}
+
+// How many bytes the UTF-8 character begun by `lead` takes; 0 when `lead`
+// begins none.
+int Utf8Length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// One typed character of several bytes is one key; the PC's character set
+// has no code for it, so it reads as '?', as the window gives it. Bytes that
+// are no UTF-8 stay keys of their own.
+DecodedKey DecodeUtf8(std::string_view bytes, bool complete) {
+  const int length = Utf8Length(static_cast<unsigned char>(bytes[0]));
+  const int present = std::min(length, static_cast<int>(bytes.size()));
+  for (int i = 1; i < present; ++i) {
+    if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return Plain(bytes[0]);
+  }
+  if (present == length) return DecodedKey{length, 1, {'?', 0}};
+  return complete ? Plain(bytes[0]) : Unknown(0);
+}
+
 }  // namespace
 
 DecodedKey DecodeTerminalKey(std::string_view bytes, bool complete) {
+  if (Utf8Length(static_cast<unsigned char>(bytes[0])) != 0) return DecodeUtf8(bytes, complete);
   if (bytes[0] != kEscapeKey) return Plain(bytes[0] == 127 ? kBackspaceKey : bytes[0]);
   DecodedKey key;
   if (bytes.size() >= 2 && bytes[1] == '[') {
@@ -128,8 +177,11 @@ DecodedKey DecodeTerminalKey(std::string_view bytes, bool complete) {
       key = scan != 0 ? Scan(3, scan) : Unknown(3);
     }
   } else if (bytes.size() >= 2) {
-    return Plain(kEscapeKey);  // ESC then another key: each stands alone
+    // ESC before a control key or another ESC: each stands alone.
+    if (bytes[1] > ' ' && bytes[1] < 127) return DecodeAlt(bytes[1]);
+    return Plain(kEscapeKey);
   }
+  if (key.consumed == 0 && complete && bytes.size() == 2 && bytes[1] == 'O') return DecodeAlt('O');
   if (key.consumed == 0 && complete) return Plain(kEscapeKey);
   return key;
 }
@@ -156,21 +208,41 @@ void TerminalKeys::EnterKeyMode() {
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
   signalSaved = saved_;
+  signalKeyMode = mode;
   signalFd = fd_;
   keyMode_ = tcsetattr(fd_, TCSANOW, &mode) == 0;
   if (!keyMode_) signalFd = -1;
 }
 
+void TerminalKeys::PutAhead(std::string_view bytes) { ahead_.append(bytes); }
+
+void TerminalKeys::TakeAhead() {
+  if (keys_.Empty() && aheadTaken_ < ahead_.size()) keys_.Push(ahead_[aheadTaken_++]);
+}
+
 bool TerminalKeys::KeyPressed() {
   EnterKeyMode();
+  TakeAhead();
   if (keys_.Empty() && !ended_) Fill(kKeyPressedWaitMs);
   return !keys_.Empty() || ended_;
 }
 
 char TerminalKeys::ReadKey() {
   EnterKeyMode();
+  TakeAhead();
   while (keys_.Empty() && !ended_) Fill(-1);
-  return keys_.Empty() ? kEnterKey : keys_.Pop();
+  if (keys_.Empty()) return kEnterKey;
+  const char key = keys_.Pop();
+  // A 0 from the terminal's decoding always has its scan code behind it.
+  halfRead_ = terminal_ && key == 0 && !keys_.Empty();
+  return key;
+}
+
+bool TerminalKeys::KeyReady() {
+  EnterKeyMode();
+  TakeAhead();
+  if (keys_.Empty() && !ended_) Fill(0);
+  return !keys_.Empty();
 }
 
 bool TerminalKeys::WaitReadable(int timeoutMs) {
@@ -234,6 +306,11 @@ int RestoreTerminalInSignal() {
   const int fd = signalFd;
   if (fd >= 0) tcsetattr(fd, TCSANOW, &signalSaved);
   return fd;
+}
+
+void ReenterKeyModeInSignal() {
+  const int fd = signalFd;
+  if (fd >= 0) tcsetattr(fd, TCSANOW, &signalKeyMode);
 }
 
 }  // namespace drawdown

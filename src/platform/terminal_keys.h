@@ -3,6 +3,7 @@
 
 #include <termios.h>
 
+#include <string>
 #include <string_view>
 
 #include "gfx/keys.h"
@@ -18,8 +19,10 @@ struct DecodedKey {
 
 // Decodes one key from `bytes` (not empty): a plain byte is its own key;
 // ESC [ ... and ESC O ... sequences of cursor, editing and function keys
-// become 0 + scan code. While `complete` is false, a prefix of a sequence
-// asks for more bytes; once it is true, a lone ESC is the Escape key.
+// and ESC with a letter, digit, - or = (Alt with that key) become 0 + scan
+// code; a UTF-8 character of several bytes is one key, '?'. While
+// `complete` is false, a prefix of a sequence or character asks for more
+// bytes; once it is true, a lone ESC is the Escape key.
 DecodedKey DecodeTerminalKey(std::string_view bytes, bool complete);
 
 // The keyboard when there is no window. From a terminal in a mode without
@@ -34,12 +37,21 @@ class TerminalKeys {
   TerminalKeys(const TerminalKeys&) = delete;
   TerminalKeys& operator=(const TerminalKeys&) = delete;
 
+  // Keys read from the input by someone else before: they come first, one
+  // byte a key.
+  void PutAhead(std::string_view bytes);
   // Waits a few milliseconds for input when none is there.
   bool KeyPressed();
   char ReadKey();
+  // Whether a key can be read without waiting; false at the end of input,
+  // where KeyPressed gives Enter.
+  bool KeyReady();
+  // Whether the second half of a key (its scan code) is still to be read.
+  bool HalfRead() const { return halfRead_; }
 
  private:
   void EnterKeyMode();
+  void TakeAhead();
   // Reads what arrives within `timeoutMs` (-1: until something does).
   void Fill(int timeoutMs);
   void ReadByte();
@@ -56,10 +68,17 @@ class TerminalKeys {
   char pending_[32] = {};
   int pendingCount_ = 0;
   KeyQueue keys_;
+  std::string ahead_;
+  std::size_t aheadTaken_ = 0;
+  bool halfRead_ = false;
 };
 
-// For the Ctrl-C handler (async-signal-safe): puts a terminal that is in
-// key mode back as it was and gives its descriptor (-1 when none is).
+// For the signal handlers (async-signal-safe): puts a terminal that is in
+// key mode back as it was and gives its descriptor (-1 when none is); the
+// program still counts it as in key mode.
 int RestoreTerminalInSignal();
+// For the signal handlers (async-signal-safe): puts a terminal that is
+// counted as in key mode into key mode again, after the program was stopped.
+void ReenterKeyModeInSignal();
 
 }  // namespace drawdown

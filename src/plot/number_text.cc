@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/decimal_text.h"
+
 namespace drawdown {
 namespace {
 
@@ -28,6 +30,19 @@ struct ExactDigits {
   char At(int index) const { return index <= count ? digits[index] : '0'; }
 };
 
+// `magnitude` in fixed notation with `places` decimals, rounded to nearest,
+// into `out` (no terminating zero); returns the number of characters.
+int PrintFixed(double magnitude, int places, char* out, int capacity) {
+#if defined(__cpp_lib_to_chars)
+  return static_cast<int>(
+      std::to_chars(out, out + capacity, magnitude, std::chars_format::fixed, places).ptr - out);
+#else
+  // The browser build's standard library has no to_chars for floating point.
+  // The expansion always leaves room for the terminating zero it adds.
+  return PrintFixedC(magnitude, places, out, capacity);
+#endif
+}
+
 // A double is an exact binary fraction, so it has a finite decimal expansion;
 // printing it with as many places as its lowest mantissa bit needs gives every
 // digit exactly, with nothing left over to be rounded.
@@ -38,9 +53,7 @@ void ExpandExactly(double magnitude, ExactDigits& out) {
   // with exactly 53 - exponent decimal places.
   const int places = std::clamp(53 - exponent, 0, 1074);
   char* const first = out.digits + 1;
-  const auto result = std::to_chars(first, out.digits + kExactCapacity, magnitude,
-                                    std::chars_format::fixed, places);
-  const int length = static_cast<int>(result.ptr - first);
+  const int length = PrintFixed(magnitude, places, first, kExactCapacity - 1);
   const char* const point = static_cast<const char*>(std::memchr(first, '.', length));
   out.whole = point == nullptr ? length : static_cast<int>(point - first);
   if (point != nullptr) {

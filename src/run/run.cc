@@ -96,7 +96,9 @@ int Run() {
   AskForDataFileName();
   OpenDataFile(model.dataFileName.view());
   ClearConsole();
-  Platform platform(model.dataFileName.view());
+  PlatformOptions options;
+  options.keysAhead = [] { return std::string(StandardInputAfterData()); };
+  Platform platform(model.dataFileName.view(), options);
   UseSurface(platform);
   UseKeyboard(platform);
   try {

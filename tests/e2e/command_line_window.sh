@@ -19,12 +19,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "command line window test: $*" >&2; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+source "$(dirname "${BASH_SOURCE[0]}")/lib/virtual_display.sh"
+start_virtual_display
 
 cd "$work"
 long="a data file with a long name.dat"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured build folder, checks its files and
 # its dependencies, unpacks it into a scratch root and runs the unpacked program.
-# Usage: deb_test.sh <build dir> <source dir>
+# When the web page has been built, the package holds it too.
+# Usage: deb_test.sh <build dir> <source dir> [<web page dir>]
 set -euo pipefail
 build=$1
 source=$2
+web=${3:-}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -23,7 +25,13 @@ expected=(/usr/bin/drawdown /usr/share/man/man1/drawdown.1
 for f in "$source"/examples/*.dat; do
   [ -e "$f" ] && expected+=("/usr/share/drawdown/examples/$(basename "$f")")
 done
-for f in "${expected[@]}"; do
+pages=()
+if [ -n "$web" ] && [ -f "$web/index.html" ]; then
+  for f in index.html page.css page.js drawdown.js examples.js; do
+    pages+=("/usr/share/drawdown/web/$f")
+  done
+fi
+for f in "${expected[@]}" "${pages[@]}"; do
   grep -qxF "$f" "$scratch/files" || fail "package lacks $f"
 done
 # Nothing outside /usr, and no example that the source does not hold.

@@ -1,12 +1,15 @@
 // Every example through the real program, as a user runs it without a
 // display: each screen is saved as a PNG file, compared pixel by pixel with
 // the golden pictures in tests/golden/ (`make golden` records them anew).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "golden_image.h"
 #include "run_program.h"
@@ -92,6 +95,29 @@ INSTANTIATE_TEST_SUITE_P(Keys, EscapeEndsTheRun,
                            return tested.param.name;
                          });
 
+// SDL's drivers that show no window count as no display, so the screens are
+// saved; a run that waited before an unseen window would end by the alarm.
+TEST(NoDisplay, DriversThatShowNoWindowSaveThePictures) {
+  for (const char* driver : {"offscreen", "dummy", "evdev"}) {
+    SCOPED_TRACE(driver);
+    const fs::path dir = WorkDirWith(std::string("driver-") + driver, "onewell");
+    const fs::path answer = MakeWorkDir(std::string("driver-answer-") + driver) / "answer";
+    std::ofstream(answer) << "onewell.dat\n";
+    Launch launch;
+    launch.in = open(answer.c_str(), O_RDONLY | O_CLOEXEC);
+    launch.prepare = [driver] {
+      setenv("SDL_VIDEODRIVER", driver, 1);
+      alarm(60);
+    };
+    EXPECT_EQ(WaitForProgram(StartProgram(dir, launch)), 0);
+    close(launch.in);
+    for (int time = 0; time <= 2; ++time) {
+      const fs::path picture = dir / ("onewell-" + Screen(time) + ".png");
+      EXPECT_EQ(MatchGolden(picture, "onewell-" + Screen(time)), "") << picture;
+    }
+  }
+}
+
 // A node far outside the window cannot become a pixel: the mesh screen
 // fails there, is closed unsaved, and then the message names the node.
 TEST(ScreenFailure, ClosesTheScreenAndReportsTheNode) {
@@ -112,8 +138,11 @@ TEST(ScreenFailure, ClosesTheScreenAndReportsTheNode) {
   EXPECT_NE(result.out.find("Runtime error 207 at 0600:0006.\r\n"), std::string::npos)
       << result.out;
   // The half-drawn screen is closed without leaving a picture behind.
-  EXPECT_FALSE(fs::exists(dir / "far-mesh.png"));
-  EXPECT_FALSE(fs::exists(dir / "far-mesh.png.tmp"));
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    files.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(files, std::vector<std::string>{"far.dat"});
 }
 
 }  // namespace

@@ -34,9 +34,45 @@ TEST(DecodeTerminalKey, BytesBecomeKeys) {
       {"\x1b", false, 0, {}},   // might begin a sequence: wait for more
       {"\x1b[", false, 0, {}},
       {"\x1b[", true, 1, {27}},
-      {"\x1bO", true, 1, {27}},
-      {"\x1bx", false, 1, {27}},  // Escape, then x on its own
+      {"\x1bO", true, 2, {0, 24}},  // nothing followed: Alt+O
       {"\x1b\x1b", false, 1, {27}},
+      {"\x1b\r", false, 1, {27}},  // Escape, then Enter on its own
+      // Alt with a key, by the PC's scan codes: the letters by their place,
+      // the top row's digits, - and =; shifted or not.
+      {"\x1bx", false, 2, {0, 45}},
+      {"\x1bX", false, 2, {0, 45}},
+      {"\x1bq", false, 2, {0, 16}},
+      {"\x1bp", false, 2, {0, 25}},
+      {"\x1b"
+       "a",
+       false,
+       2,
+       {0, 30}},
+      {"\x1bl", false, 2, {0, 38}},
+      {"\x1bz", false, 2, {0, 44}},
+      {"\x1bm", false, 2, {0, 50}},
+      {"\x1b"
+       "1",
+       false,
+       2,
+       {0, 120}},
+      {"\x1b"
+       "0",
+       false,
+       2,
+       {0, 129}},
+      {"\x1b-", false, 2, {0, 130}},
+      {"\x1b=", false, 2, {0, 131}},
+      {"\x1b;", false, 2, {}},  // Alt with a key that has no code: no key
+      // One UTF-8 character is one key; bytes that are no UTF-8 stay apart.
+      {"\xc3\xa9", false, 2, {'?'}},
+      {"\xe2\x82\xac", false, 3, {'?'}},
+      {"\xf0\x9f\x98\x80x", false, 4, {'?'}},
+      {"\xe2\x82", false, 0, {}},
+      {"\xe2\x82", true, 1, {0xe2}},
+      {"\xc3x", false, 1, {0xc3}},
+      {"\x80", false, 1, {0x80}},
+      {"\xff", false, 1, {0xff}},
       {"\x1b[A", false, 3, {0, 72}},
       {"\x1b[B", false, 3, {0, 80}},
       {"\x1b[C", false, 3, {0, 77}},

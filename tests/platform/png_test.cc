@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -129,6 +130,12 @@ class PngPlatform : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // The folder holds one file, a hidden temporary one named after `picture`.
+  void ExpectOnlyTemporaryFileOf(const std::string& picture) const {
+    const std::vector<std::string> names = Files();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("." + picture + ".", 0), 0u) << names[0];
+  }
 
   fs::path folder_;
   int keyInput_ = -1;
@@ -142,8 +149,8 @@ TEST_F(PngPlatform, SavesEachScreenCompleteBeforeTheKeyWait) {
   EXPECT_EQ(platform.GetMaxX(), 639);
   EXPECT_EQ(platform.GetMaxY(), 479);
   DrawSample(platform);
-  // While drawing only the temporary file exists.
-  EXPECT_EQ(Files(), (std::vector<std::string>{"wells-mesh.png.tmp"}));
+  // While drawing only the temporary file exists, hidden beside the picture.
+  ExpectOnlyTemporaryFileOf("wells-mesh.png");
 
   Type("x");
   while (!platform.KeyPressed()) {
@@ -241,6 +248,38 @@ TEST_F(PngPlatform, CtrlCWhileAPictureIsWrittenLeavesNoFile) {
   EXPECT_TRUE(Files().empty()) << Files().front();
 }
 
+// SIGTERM, SIGHUP or SIGQUIT at the same moment: the run ends by the signal.
+volatile sig_atomic_t endingSignal = 0;
+void EndAtFileLimit(int) { raise(endingSignal); }
+
+TEST_F(PngPlatform, AnEndingSignalWhileAPictureIsWrittenLeavesNoFile) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      InstallBreakHandler();
+      endingSignal = signal;
+      struct sigaction action {};
+      action.sa_handler = EndAtFileLimit;
+      sigaction(SIGXFSZ, &action, nullptr);
+      const rlimit limit{64, 64};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      Platform platform("case.dat", Options(folder_));
+      platform.InitGraph();
+      DrawSample(platform);
+      platform.KeyPressed();  // saves the picture: the signal comes inside
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_TRUE(Files().empty());
+  }
+}
+
 TEST_F(PngPlatform, DrawingBeforeInitGraphFails) {
   Platform platform("case.dat", Options(folder_));
   EXPECT_THROW(platform.LineTo(1, 1), Failure);
@@ -252,7 +291,7 @@ TEST_F(PngPlatform, NoTemporaryFileOutlivesThePlatform) {
     Platform platform("case.dat", Options(folder_));
     platform.InitGraph();
     DrawSample(platform);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"case-mesh.png.tmp"}));
+    ExpectOnlyTemporaryFileOf("case-mesh.png");
   }
   EXPECT_TRUE(Files().empty());
 }

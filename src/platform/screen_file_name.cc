@@ -1,0 +1,17 @@
+#include "platform/screen_file_name.h"
+
+#include <filesystem>
+
+namespace drawdown {
+
+std::string ScreenFileStem(std::string_view dataFileName) {
+  const std::string stem = std::filesystem::path(dataFileName).stem().string();
+  return stem.empty() ? "stdin" : stem;
+}
+
+std::string ScreenFileName(std::string_view stem, int screen) {
+  const std::string suffix = screen == 0 ? "-mesh" : "-time" + std::to_string(screen);
+  return std::string(stem) + suffix + ".png";
+}
+
+}  // namespace drawdown

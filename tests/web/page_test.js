@@ -1,0 +1,415 @@
+// The browser page in headless Chromium, opened from file:// as a user opens
+// it: examples from the list, files from the chooser and from a drop, keys
+// pressed screen by screen. Every screen on the canvas must equal, pixel for
+// pixel, the golden picture the native program saves for it; Chromium's own
+// PNG decoder reads the golden files.
+// The figures it measures are printed, and written to <figures file> too, so
+// that make test can show them; none is tested.
+// The data files it saves must equal, byte for byte, the ones the native
+// program writes with --csv and --geojson.
+// Usage: node page_test.js <page folder> <source folder> <figures file> <drawdown binary>
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const childProcess = require('node:child_process');
+const os = require('node:os');
+const path = require('node:path');
+const url = require('node:url');
+const puppeteer = require('puppeteer-core');
+
+const [pageDir, sourceDir, figuresFile, nativeProgram] =
+    process.argv.slice(2).map((p) => path.resolve(p));
+const pageUrl = url.pathToFileURL(path.join(pageDir, 'index.html')).href;
+const goldenDir = path.join(sourceDir, 'tests', 'golden');
+const examplesDir = path.join(sourceDir, 'examples');
+// Guards against a hang only; no speed is tested.
+const kWait = { timeout: 20000 };
+
+let browser;
+let page;
+let decoder;  // a blank page whose PNG decoder reads the files to compare with
+let scratch;
+const consoleErrors = [];
+const figures = [];
+
+function report(figure) {
+  console.log(`# ${figure}`);
+  figures.push(figure);
+  if (figuresFile) fs.writeFileSync(figuresFile, figures.join('\n') + '\n');
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir, 'chromium');
+    if (fs.existsSync(candidate)) return candidate;
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(pageDir, 'index.html')),
+            `no page in ${pageDir}: build it with make web`);
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'drawdown-web-'));
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    userDataDir: path.join(scratch, 'profile'),
+    args,
+  });
+  decoder = await browser.newPage();
+  page = await browser.newPage();
+  page.on('console', (message) => {
+    if (message.type() === 'error') consoleErrors.push(message.text());
+  });
+  page.on('pageerror', (error) => consoleErrors.push(String(error)));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior',
+                     { behavior: 'allow', downloadPath: path.join(scratch, 'downloads') });
+  await page.setViewport({ width: 800, height: 600 });
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => document.body.dataset.ready === 'true', kWait);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+// A picture as one letter a pixel: 'b' opaque black, 'w' opaque white, 'x'
+// anything else; in the page, so that only the letters cross over.
+function pixelLetters(rgba) {
+  let letters = '';
+  for (let i = 0; i < rgba.length; i += 4) {
+    const [r, g, b, a] = [rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]];
+    if (a === 255 && r === 0 && g === 0 && b === 0) letters += 'b';
+    else if (a === 255 && r === 255 && g === 255 && b === 255) letters += 'w';
+    else letters += 'x';
+  }
+  return letters;
+}
+
+async function decodePng(bytes) {
+  return decoder.evaluate(async (base64, letters) => {
+    const lettersOf = new Function(`return ${letters}`)();
+    const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const rgba = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    return { width: bitmap.width, height: bitmap.height, letters: lettersOf(rgba) };
+  }, Buffer.from(bytes).toString('base64'), pixelLetters.toString());
+}
+
+async function canvasPicture() {
+  return page.evaluate((letters) => {
+    const lettersOf = new Function(`return ${letters}`)();
+    const canvas = document.getElementById('screen');
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    return { width: canvas.width, height: canvas.height, letters: lettersOf(rgba) };
+  }, pixelLetters.toString());
+}
+
+function assertSamePicture(actual, expected, what) {
+  assert.equal(`${actual.width}x${actual.height}`, `${expected.width}x${expected.height}`,
+               `${what}: size`);
+  if (actual.letters === expected.letters) return;
+  let differing = 0;
+  let first = -1;
+  for (let i = 0; i < actual.letters.length; ++i) {
+    if (actual.letters[i] !== expected.letters[i]) {
+      ++differing;
+      if (first < 0) first = i;
+    }
+  }
+  const x = first % actual.width;
+  const y = Math.floor(first / actual.width);
+  assert.fail(`${what}: ${differing} pixels differ, the first at (${x}, ${y}): ` +
+              `'${actual.letters[first]}' instead of '${expected.letters[first]}'`);
+}
+
+async function golden(name) {
+  return decodePng(fs.readFileSync(path.join(goldenDir, name)));
+}
+
+async function waitForScreen(name) {
+  await page.waitForFunction((n) => document.getElementById('screen').dataset.screen === n,
+                             kWait, name);
+}
+
+// Waits for the screen `name` and compares the canvas with its golden picture.
+async function expectScreen(name) {
+  await waitForScreen(name);
+  assertSamePicture(await canvasPicture(), await golden(name), name);
+}
+
+async function waitForEnd(status) {
+  await page.waitForFunction((s) => document.getElementById('screen').dataset.exitStatus === s,
+                             kWait, String(status));
+}
+
+async function expectBlankScreen() {
+  const picture = await canvasPicture();
+  assert.equal(picture.letters, 'b'.repeat(picture.width * picture.height), 'screen not blank');
+  assert.equal(await page.$eval('#screen', (c) => c.dataset.screen), undefined);
+}
+
+async function chooseExample(name) {
+  await page.select('#example', name);
+}
+
+async function chooseFile(file) {
+  const input = await page.$('#data-file');
+  await input.uploadFile(file);
+}
+
+async function dropFile(name, bytes) {
+  await page.evaluate((fileName, base64) => {
+    const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], fileName));
+    document.body.dispatchEvent(
+        new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, name, Buffer.from(bytes).toString('base64'));
+}
+
+// The bytes of a file the page saved, once the download is complete.
+async function waitForDownload(name) {
+  const saved = path.join(scratch, 'downloads', name);
+  for (let i = 0; i < 200 && !fs.existsSync(saved); ++i) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.ok(fs.existsSync(saved), `no ${name} saved`);
+  return fs.readFileSync(saved);
+}
+
+test('an example from the list, screen by screen, left by keys and the touch button',
+     async () => {
+       await chooseExample('wells.dat');
+       await expectScreen('wells-mesh.png');
+       await page.keyboard.press('a');
+       await expectScreen('wells-time1.png');
+       await page.keyboard.press('Enter');
+       await expectScreen('wells-time2.png');
+       await page.click('#next');
+       await expectScreen('wells-time3.png');
+       await page.keyboard.press('Space');
+       await waitForEnd(0);
+       await expectBlankScreen();
+       assert.equal(await page.$eval('#message', (m) => m.textContent), '');
+     });
+
+test('a file from the chooser: the largest example, every screen', async () => {
+  await chooseFile(path.join(examplesDir, 'largest.dat'));
+  await expectScreen('largest-mesh.png');
+  const firstScreen = await page.evaluate(
+      () => performance.measure('first', 'drawdown-chosen', 'drawdown-first-screen').duration);
+  report(`web page: largest.dat shows its first screen ${firstScreen.toFixed(1)} ms after it ` +
+         'was chosen');
+  for (let t = 1; t <= 5; ++t) {
+    await page.keyboard.press('z');
+    await expectScreen(`largest-time${t}.png`);
+  }
+  await page.keyboard.press('z');
+  await waitForEnd(0);
+});
+
+test('a dropped file; a key without a character is 0 and then its scan code', async () => {
+  await dropFile('onewell.dat', fs.readFileSync(path.join(examplesDir, 'onewell.dat')));
+  await expectScreen('onewell-mesh.png');
+  // The mesh screen is left with the 0, the first map at once by the code.
+  await page.keyboard.press('ArrowDown');
+  await expectScreen('onewell-time2.png');
+  await page.keyboard.press('F5');
+  await waitForEnd(0);
+});
+
+test('Escape and the stop button end the run at once', async () => {
+  await chooseExample('wells.dat');
+  await waitForScreen('wells-mesh.png');
+  await page.keyboard.press('Escape');
+  await waitForEnd(0);
+  await expectBlankScreen();
+  await page.keyboard.press('a');  // no run takes it
+  await expectBlankScreen();
+
+  await chooseExample('wells.dat');
+  await waitForScreen('wells-mesh.png');
+  await page.keyboard.press('b');
+  await waitForScreen('wells-time1.png');
+  await page.click('#stop');
+  await waitForEnd(0);
+  await expectBlankScreen();
+});
+
+test('a file chosen during a run ends that run and starts its own', async () => {
+  await chooseExample('wells.dat');
+  await waitForScreen('wells-mesh.png');
+  await chooseExample('onewell.dat');
+  await expectScreen('onewell-mesh.png');
+  await page.keyboard.press('Escape');
+  await waitForEnd(0);
+});
+
+test('a malformed number shows the failure message and its account', async () => {
+  // The documented case: "1,5" at line 5, column 7 (a comma is no decimal point).
+  const lines = fs.readFileSync(path.join(examplesDir, 'onewell.dat'), 'latin1').split('\n');
+  lines[4] = '40 60 1,5';
+  const bad = path.join(scratch, 'comma.dat');
+  fs.writeFileSync(bad, lines.join('\n'), 'latin1');
+  await chooseFile(bad);
+  await waitForEnd(106);
+  assert.equal(await page.$eval('#message', (m) => m.textContent),
+               'Runtime error 106 at 0005:0007.\n' +
+               'data file line 5, column 7: "1,5" is not a number');
+  await expectBlankScreen();
+});
+
+test('a failure on a later screen shows the message the program prints', async () => {
+  // Neighbouring nodes whose values differ by more than a Real holds: the
+  // mesh screen draws, the first map overflows where it crosses them.
+  const steep = [
+    '0', '-100 100 -100 100 50 50', '0.01 0.0001 1.5E36 0', '0', '1', '10', '4 1 2', '0',
+    '-100 -100  -100 100', '100 -100   100 100', '2 2', '0', '1', '0.05', 'Steep', '',
+  ].join('\n');
+  const file = path.join(scratch, 'steep.dat');
+  fs.writeFileSync(file, steep);
+  const native = childProcess.spawnSync(nativeProgram, ['--no-window', 'steep.dat'],
+                                        { cwd: scratch, encoding: 'latin1' });
+  assert.equal(native.status, 205, native.stderr);
+  const expected = native.stdout.replace(/\r\n$/, '') + '\n' +
+                   native.stderr.replace(/^steep\.dat: /, '').replace(/\n$/, '');
+  await chooseFile(file);
+  await waitForScreen('steep-mesh.png');
+  await page.keyboard.press('a');
+  await waitForEnd(205);
+  assert.equal(await page.$eval('#message', (m) => m.textContent), expected);
+  await expectBlankScreen();
+});
+
+test('the shown screen is saved as a PNG file named as the program names it', async () => {
+  await chooseExample('wells.dat');
+  await waitForScreen('wells-mesh.png');
+  await page.keyboard.press('a');
+  await waitForScreen('wells-time1.png');
+  await page.click('#save-png');
+  const saved = await waitForDownload('wells-time1.png');
+  assertSamePicture(await decodePng(saved), await golden('wells-time1.png'),
+                    'saved wells-time1.png');
+  await page.keyboard.press('Escape');
+  await waitForEnd(0);
+});
+
+test('the data files saved during a run are the ones the program writes', async () => {
+  const native = path.join(scratch, 'native');
+  fs.mkdirSync(native);
+  childProcess.execFileSync(nativeProgram, ['--no-window', '-q', '--csv', '--geojson', '-o',
+                                            native, 'wells.dat'],
+                            { cwd: examplesDir, stdio: 'ignore' });
+  await chooseExample('wells.dat');
+  await waitForScreen('wells-mesh.png');
+  const files = {
+    '#save-csv': 'wells-field.csv',
+    '#save-contours': 'wells-contours.geojson',
+    '#save-wells': 'wells-wells.geojson',
+    '#save-outline': 'wells-outline.geojson',
+  };
+  for (const [button, name] of Object.entries(files)) {
+    await page.click(button);
+    const saved = await waitForDownload(name);
+    assert.ok(saved.equals(fs.readFileSync(path.join(native, name))), `${name} differs`);
+  }
+  // The run goes on from its key wait as before.
+  await page.keyboard.press('a');
+  await expectScreen('wells-time1.png');
+  await page.keyboard.press('Escape');
+  await waitForEnd(0);
+  assert.equal(await page.$eval('#message', (m) => m.textContent), '');
+});
+
+test('the picture is enlarged by a whole number and its pixels stay sharp', async () => {
+  await page.setViewport({ width: 1500, height: 1300 });
+  await page.waitForFunction(() => document.getElementById('screen').clientWidth !== 640, kWait);
+  const size = await page.$eval('#screen', (c) => [c.clientWidth, c.clientHeight]);
+  assert.deepEqual(size, [1280, 960]);
+  await chooseExample('wells.dat');
+  await waitForScreen('wells-mesh.png');
+  const canvas = await page.$('#screen');
+  const shot = await decodePng(await canvas.screenshot({ type: 'png' }));
+  const expected = await golden('wells-mesh.png');
+  // Each picture pixel is a 2 x 2 block of the same colour.
+  let doubled = '';
+  for (let y = 0; y < 2 * expected.height; ++y) {
+    const row = expected.letters.substr(Math.floor(y / 2) * expected.width, expected.width);
+    for (const letter of row) doubled += letter + letter;
+  }
+  assertSamePicture(shot, { width: 1280, height: 960, letters: doubled }, 'shown at scale 2');
+  await page.keyboard.press('Escape');
+  await waitForEnd(0);
+  await page.setViewport({ width: 800, height: 600 });
+  await page.waitForFunction(() => document.getElementById('screen').clientWidth === 640, kWait);
+});
+
+// The page's files as a plain static server gives them, on a loopback port.
+function servePage() {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+  const server = http.createServer((request, response) => {
+    const file = path.join(pageDir, path.basename(new URL(request.url, 'http://x').pathname));
+    if (!fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'text/plain' });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+test('the page runs the same from a static web server', async () => {
+  const server = await servePage();
+  const served = await browser.newPage();
+  served.on('console', (message) => {
+    if (message.type() === 'error') consoleErrors.push(message.text());
+  });
+  served.on('pageerror', (error) => consoleErrors.push(String(error)));
+  try {
+    await served.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+    await served.waitForFunction(() => document.body.dataset.ready === 'true', kWait);
+    await served.select('#example', 'onewell.dat');
+    await served.waitForFunction(
+        () => document.getElementById('screen').dataset.screen === 'onewell-mesh.png', kWait);
+    const picture = await served.evaluate((letters) => {
+      const lettersOf = new Function(`return ${letters}`)();
+      const canvas = document.getElementById('screen');
+      const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      return { width: canvas.width, height: canvas.height, letters: lettersOf(rgba) };
+    }, pixelLetters.toString());
+    assertSamePicture(picture, await golden('onewell-mesh.png'), 'served onewell-mesh.png');
+  } finally {
+    await served.close();
+    server.close();
+  }
+});
+
+test('the whole page is under 1 MB', () => {
+  const html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
+  const loaded = [...html.matchAll(/(?:src|href)="([^"]+)"/g)]
+                     .map((m) => m[1])
+                     .filter((address) => !address.startsWith('data:'));
+  assert.ok(loaded.includes('drawdown.js'));
+  const bytes = ['index.html', ...loaded]
+                    .map((file) => fs.statSync(path.join(pageDir, file)).size)
+                    .reduce((a, b) => a + b, 0);
+  report(`web page: ${(bytes / 1024).toFixed(0)} KB in ${loaded.length + 1} files`);
+  assert.ok(bytes < 1024 * 1024, `${bytes} bytes`);
+});
+
+test('the page logs no error', () => {
+  assert.deepEqual(consoleErrors, []);
+});

@@ -1,0 +1,291 @@
+// The page around the program: picks the data file (chooser, drop or example),
+// runs it, shows each screen on the canvas, feeds the page's keys to the key
+// wait, and saves the screen shown as a PNG file and the run's data files.
+'use strict';
+
+(function () {
+  const kWidth = 640;
+  const kHeight = 480;
+  const kEscape = 27;
+  const kEnter = 13;
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const fileInput = document.getElementById('data-file');
+  const exampleList = document.getElementById('example');
+  const nextButton = document.getElementById('next');
+  const stopButton = document.getElementById('stop');
+  const savePngButton = document.getElementById('save-png');
+  const dataButtons = ['save-csv', 'save-contours', 'save-wells', 'save-outline']
+                          .map((id) => document.getElementById(id));
+  const statusLine = document.getElementById('status');
+  const messageBox = document.getElementById('message');
+
+  // PC scan codes of the keys without a character: they reach the program
+  // as 0 and then the code.
+  const scanCodes = {
+    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
+    F11: 133, F12: 134, Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77,
+    End: 79, ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
+  };
+  const controlKeys = { Escape: kEscape, Enter: kEnter, Backspace: 8, Tab: 9 };
+
+  let program = null;           // the compiled program, once loaded
+  let running = false;          // a run is going on, between its key waits
+  let runs = Promise.resolve();  // the run going on, then the ones asked for after it
+  let requested = 0;            // the number of the run asked for last
+  let keys = [];                // keys not yet read by the run
+  let keyWaiter = null;         // resolves the run's pending key wait
+  let screenFileName = '';      // the PNG name of the screen shown, '' for none
+  let firstScreen = false;      // the run has not shown a screen yet
+
+  function sendKey(code) {
+    if (keyWaiter !== null) {
+      const resolve = keyWaiter;
+      keyWaiter = null;
+      resolve(code);
+    } else {
+      keys.push(code);
+    }
+  }
+
+  function nextKey() {
+    if (keys.length > 0) return Promise.resolve(keys.shift());
+    return new Promise((resolve) => { keyWaiter = resolve; });
+  }
+
+  // The bytes the program reads for one key, or null for a key it does not
+  // see (a modifier alone, a browser shortcut).
+  function keyBytes(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey) return null;
+    if (event.key in controlKeys) return [controlKeys[event.key]];
+    if (event.key in scanCodes) return [0, scanCodes[event.key]];
+    const characters = Array.from(event.key);
+    if (characters.length !== 1) return null;
+    const code = characters[0].codePointAt(0);
+    return [code < 128 ? code : '?'.charCodeAt(0)];
+  }
+
+  function onKeyDown(event) {
+    if (!running) return;
+    const bytes = keyBytes(event);
+    if (bytes === null) return;
+    event.preventDefault();
+    event.stopPropagation();
+    bytes.forEach(sendKey);
+  }
+
+  function showScreen(pixels, fileName) {
+    const image = context.createImageData(kWidth, kHeight);
+    const rgba = image.data;
+    for (let i = 0, j = 0; i < pixels.length; ++i, j += 4) {
+      const value = pixels[i] !== 0 ? 255 : 0;
+      rgba[j] = value;
+      rgba[j + 1] = value;
+      rgba[j + 2] = value;
+      rgba[j + 3] = 255;
+    }
+    context.putImageData(image, 0, 0);
+    if (firstScreen) {
+      firstScreen = false;
+      performance.mark('drawdown-first-screen');
+      // The field is complete before the first screen: the data files can be made.
+      setDataReady(true);
+    }
+    screenFileName = fileName;
+    canvas.dataset.screen = fileName;
+    savePngButton.disabled = false;
+  }
+
+  function clearScreen() {
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, kWidth, kHeight);
+    screenFileName = '';
+    delete canvas.dataset.screen;
+    savePngButton.disabled = true;
+  }
+
+  function setDataReady(ready) {
+    for (const button of dataButtons) button.disabled = !ready;
+  }
+
+  // The program saves a data file through the browser's download.
+  function saveFile(fileName, bytes) {
+    const type = fileName.endsWith('.csv') ? 'text/csv' : 'application/geo+json';
+    saveBlob(new Blob([bytes], { type }), fileName);
+  }
+
+  function saveDataFile(kind) {
+    program._SaveDataFileInBrowser(kind);
+    if (running) canvas.focus();
+  }
+
+  function showFailure(message, detail) {
+    messageBox.textContent = message + '\n' + detail;
+  }
+
+  // A fault of the program itself, not of the data file: the page cannot
+  // run it again.
+  function showCrash(error) {
+    setRunning(null);
+    setDataReady(false);
+    clearScreen();
+    fileInput.disabled = true;
+    exampleList.disabled = true;
+    messageBox.textContent = 'The program stopped unexpectedly (' + error +
+                             '). Reload the page to run again.';
+  }
+
+  function setRunning(name) {
+    running = name !== null;
+    nextButton.disabled = !running;
+    stopButton.disabled = !running;
+    document.title = running ? 'drawdown - ' + name : 'drawdown';
+  }
+
+  async function runOne(name, bytes) {
+    keys = [];
+    keyWaiter = null;
+    firstScreen = true;
+    setDataReady(false);
+    messageBox.textContent = '';
+    statusLine.textContent = name + ': any key goes on to the next screen, Escape ends the run.';
+    setRunning(name);
+    canvas.focus();
+    const encodedName = new TextEncoder().encode(name + '\0');
+    const namePointer = program._malloc(encodedName.length);
+    const bytesPointer = program._malloc(Math.max(bytes.length, 1));
+    program.HEAPU8.set(encodedName, namePointer);
+    program.HEAPU8.set(bytes, bytesPointer);
+    let status;
+    try {
+      status = await program.ccall('RunInBrowser', 'number', ['number', 'number', 'number'],
+                                   [namePointer, bytesPointer, bytes.length], { async: true });
+    } finally {
+      program._free(bytesPointer);
+      program._free(namePointer);
+      setRunning(null);
+      keys = [];
+    }
+    statusLine.textContent = status === 0
+      ? name + ': the run has ended. Choose a data file to run again.'
+      : name + ': the run stopped with exit status ' + status + '.';
+    canvas.dataset.exitStatus = String(status);
+  }
+
+  // A new file ends the run going on, as Escape would, and starts after it.
+  function startRun(name, bytes) {
+    const number = ++requested;
+    delete canvas.dataset.exitStatus;
+    if (running) {
+      keys = [];
+      sendKey(kEscape);
+    }
+    runs = runs.then(() => (number === requested ? runOne(name, bytes) : undefined))
+               .catch(showCrash);
+  }
+
+  // The time from the choice to the first screen is measured between these.
+  function markChoice() {
+    performance.clearMarks();
+    performance.mark('drawdown-chosen');
+  }
+
+  async function runFile(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    startRun(file.name, bytes);
+  }
+
+  function runExample(name) {
+    const example = drawdownExamples.find((e) => e.name === name);
+    if (example === undefined) return;
+    const bytes = new Uint8Array(example.text.length);
+    for (let i = 0; i < bytes.length; ++i) bytes[i] = example.text.charCodeAt(i);
+    startRun(example.name, bytes);
+  }
+
+  function savePng() {
+    if (screenFileName === '') return;
+    const fileName = screenFileName;
+    canvas.toBlob((blob) => saveBlob(blob, fileName), 'image/png');
+    canvas.focus();
+  }
+
+  function saveBlob(blob, fileName) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = fileName;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    // Some browsers read the address after the click returns.
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  // The largest whole number of device pixels per picture pixel at which the
+  // picture fits beside the controls; at least one.
+  function fitScreen() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = document.documentElement.clientWidth - 2 * canvas.offsetLeft;
+    const height = window.innerHeight - canvas.offsetTop - 16;
+    const scale = Math.max(1, Math.floor(Math.min(width * ratio / kWidth,
+                                                  height * ratio / kHeight)));
+    canvas.style.width = (kWidth * scale / ratio) + 'px';
+    canvas.style.height = (kHeight * scale / ratio) + 'px';
+  }
+
+  function listExamples() {
+    for (const example of drawdownExamples) {
+      const option = document.createElement('option');
+      option.value = example.name;
+      option.textContent = example.name;
+      exampleList.appendChild(option);
+    }
+  }
+
+  function listen() {
+    window.addEventListener('keydown', onKeyDown, true);
+    window.addEventListener('resize', fitScreen);
+    fileInput.addEventListener('change', () => {
+      markChoice();
+      if (fileInput.files.length > 0) runFile(fileInput.files[0]);
+      fileInput.value = '';
+    });
+    exampleList.addEventListener('change', () => {
+      markChoice();
+      runExample(exampleList.value);
+      exampleList.value = '';
+    });
+    nextButton.addEventListener('click', () => { sendKey(kEnter); canvas.focus(); });
+    stopButton.addEventListener('click', () => { sendKey(kEscape); canvas.focus(); });
+    savePngButton.addEventListener('click', savePng);
+    for (const button of dataButtons) {
+      button.addEventListener('click', () => saveDataFile(Number(button.dataset.kind)));
+    }
+    document.addEventListener('dragover', (event) => {
+      event.preventDefault();
+      document.body.classList.add('dragging');
+    });
+    document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+    document.addEventListener('drop', (event) => {
+      event.preventDefault();
+      document.body.classList.remove('dragging');
+      markChoice();
+      const files = event.dataTransfer.files;
+      if (files.length > 0) runFile(files[0]);
+    });
+  }
+
+  listExamples();
+  clearScreen();
+  fitScreen();
+  createDrawdown({ showScreen, clearScreen, showFailure, saveFile, nextKey, onAbort: showCrash })
+      .then((module) => {
+        program = module;
+        listen();
+        fileInput.disabled = false;
+        exampleList.disabled = false;
+        document.body.dataset.ready = 'true';
+      })
+      .catch(showCrash);
+})();
