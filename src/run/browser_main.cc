@@ -17,9 +17,9 @@
 #include "model/site.h"
 #include "platform/browser_page.h"
 #include "platform/screen_file_name.h"
-#include "run/command_line.h"
 #include "run/range_warnings.h"
 #include "run/run_phases.h"
+#include "run/usage_error.h"
 
 namespace drawdown {
 namespace {
