@@ -17,7 +17,8 @@ PREFIX ?= /usr/local
 
 # Debian packages: what building and running the program needs, what making its package adds,
 # and PACKAGES, everything the tests and checks need besides.
-RUN_PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libcli11-dev
+RUN_PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libcli11-dev libcairo2-dev \
+                fonts-dejavu-core
 PACKAGE_TOOLS := dpkg-dev file
 PACKAGES := $(RUN_PACKAGES) $(PACKAGE_TOOLS) libgtest-dev libgmock-dev libbenchmark-dev xvfb \
             xdotool x11-utils x11-apps imagemagick clang clang-tidy clang-format libclang-rt-dev \
@@ -30,6 +31,8 @@ PACKAGES += emscripten chromium nodejs
 NPM_PACKAGE := $(if $(shell command -v npm),,npm)
 # strace counts the reads of standard input in a test of the data reader.
 PACKAGES += strace
+# The real readers the report tests check the PDF, SVG and PNG pages with.
+PACKAGES += poppler-utils librsvg2-bin libxml2-utils
 
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz

@@ -1,5 +1,6 @@
 # bash completion for drawdown: its options, a folder after --output-dir,
-# nothing after --crs, and file names everywhere else (data files carry no fixed extension).
+# nothing after --crs, the formats after --report, and file names everywhere
+# else (data files carry no fixed extension).
 
 _drawdown() {
   local cur=${COMP_WORDS[COMP_CWORD]}
@@ -15,6 +16,10 @@ _drawdown() {
     -o | --output-dir)
       compopt -o filenames 2>/dev/null
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+      return 0
+      ;;
+    --report)
+      mapfile -t COMPREPLY < <(compgen -W 'pdf svg png' -- "$cur")
       return 0
       ;;
     -h | --help | -V | --version)
@@ -35,7 +40,7 @@ _drawdown() {
   esac
   if [[ $cur == -* ]]; then
     local options='-o --output-dir --no-window -q --quiet --csv --geojson --crs'
-    options+=' --well-function --unconfined -h --help -V --version'
+    options+=' --well-function --unconfined --report -h --help -V --version'
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
     return 0
   fi

@@ -15,6 +15,7 @@ inline constexpr int kFileNotOpened = 104;
 inline constexpr int kMalformedNumber = 106;
 inline constexpr int kDivisionByZero = 200;
 inline constexpr int kOverCapacity = 201;
+inline constexpr int kReportNotDrawn = 203;  // the drawing library gave up (out of memory)
 inline constexpr int kOverflow = 205;
 inline constexpr int kInvalidOperation = 207;
 // The forward unconfined correction finds a confined drawdown beyond half the

@@ -38,6 +38,9 @@ std::string Site::Describe() const {
     case Phase::kDataFiles:
       text = "data files";
       break;
+    case Phase::kReport:
+      text = "report";
+      break;
   }
   const auto add = [&text](const char* label, int value) {
     if (value != 0) text += ", " + std::string(label) + " " + std::to_string(value);

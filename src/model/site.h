@@ -18,6 +18,7 @@ enum class Phase : std::uint8_t {
   kMeshScreen = 6,     // the mesh screen
   kContourScreen = 7,  // a contour map screen
   kDataFiles = 8,      // the data files: contours traced for them, files written
+  kReport = 9,         // the report pages
 };
 
 struct Site {

@@ -1,9 +1,12 @@
 #include "run/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "export/geojson.h"
 
@@ -94,6 +97,35 @@ void AddFieldOptions(CLI::App& app, RunOptions& options) {
       ->check(CLI::IsMember({"jacob", "forward"}));
 }
 
+// A report format by its name, in any case, which the option then holds in
+// lower case.
+const CLI::Validator kReportFormat(
+    [](std::string& value) {
+      std::transform(value.begin(), value.end(), value.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      return ReportFormatNamed(value) ? std::string() : "\"" + value + "\" is not pdf, svg or png";
+    },
+    "pdf|svg|png", "report format");
+
+void AddReportOptions(CLI::App& app, RunOptions& options) {
+  app.add_option_function<std::vector<std::string>>(
+         "--report",
+         [&options](const std::vector<std::string>& names) {
+           for (const std::string& name : names) {
+             options.reports.push_back(*ReportFormatNamed(name));
+           }
+         },
+         "also save the report maps: pdf as <stem>-report.pdf, svg or png as a file a page,\n"
+         "<stem>-report-mesh.* and <stem>-report-time<t>.*; may be given more than once")
+      ->type_name("FORMAT")
+      // One value each time, so that a data file after it is not taken for one.
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->delimiter(',')
+      ->transform(kReportFormat);
+}
+
 void AddInformationOptions(CLI::App& app) {
   app.set_help_flag("-h,--help", "show this help and end");
   app.set_version_flag("-V,--version", std::string("drawdown ") + DRAWDOWN_VERSION,
@@ -118,6 +150,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   AddDisplayOptions(app, commandLine.options);
   AddDataFileOptions(app, commandLine.options);
   AddFieldOptions(app, commandLine.options);
+  AddReportOptions(app, commandLine.options);
   AddInformationOptions(app);
   try {
     app.parse(argc, argv);

@@ -15,6 +15,7 @@
 #include "run/command_line.h"
 #include "run/data_files.h"
 #include "run/range_warnings.h"
+#include "run/report_files.h"
 #include "run/run_phases.h"
 
 namespace drawdown {
@@ -79,6 +80,7 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options) {
     // export, then the report maps) are called here, in that order. An
     // Escape ends the screens, not the results: the data are all computed.
     WriteDataFiles(options, file);
+    WriteReportFiles(options, file);
     return outcome;
   } catch (const Failure& failure) {
     platform.CloseGraph();

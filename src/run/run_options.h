@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/field_method.h"
+#include "report/report_format.h"
 
 namespace drawdown {
 
@@ -20,6 +21,7 @@ struct RunOptions {
   std::string crs;                  // the coordinates' system for the GeoJSON, e.g. "EPSG:25832"
   WellFunction wellFunction = WellFunction::kCooperJacob;          // how each well's term is found
   UnconfinedCorrection unconfined = UnconfinedCorrection::kJacob;  // and corrected when unconfined
+  std::vector<ReportFormat> reports;  // the report maps to write, each format once
 };
 
 }  // namespace drawdown

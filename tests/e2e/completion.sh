@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion offers exactly the options that --help lists, folders
-# after --output-dir (in both spellings), nothing after --crs, and file
-# names, blanks included.
+# after --output-dir (in both spellings), nothing after --crs, the formats
+# after --report, and file names, blanks included.
 # Usage: bash completion.sh <drawdown binary> <source dir>
 set -euo pipefail
 drawdown=$1
@@ -32,6 +32,9 @@ $listed"
   fail "after --well-function: $(offers drawdown --well-function "")"
 [ "$(offers drawdown --unconfined f)" = "forward" ] ||
   fail "after --unconfined: $(offers drawdown --unconfined f)"
+[ "$(offers drawdown --report p | tr '\n' ' ')" = "pdf png " ] ||
+  fail "after --report: $(offers drawdown --report p)"
+[ "$(offers drawdown --report = s)" = "svg" ] || fail "after --report=: $(offers drawdown --report = s)"
 
 cd "$work"
 mkdir maps "map folder"

@@ -47,7 +47,10 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 grep -q 'libpng' <<< "$depends" || fail "Depends lacks libpng: $depends"
 # The window's library is opened at run time: the program runs without it.
 ! grep -q 'libsdl2' <<< "$depends" || fail "Depends names SDL2: $depends"
-grep -q '^libsdl2-2.0-0 (>= 2.0.5)$' <<< "$recommends" || fail "Recommends lacks SDL2: $recommends"
+# So are cairo and its fonts, for the report maps only.
+! grep -q 'libcairo' <<< "$depends" || fail "Depends names cairo: $depends"
+[ "$recommends" = 'libsdl2-2.0-0 (>= 2.0.5), libcairo2 (>= 1.16.0), fonts-dejavu-core' ] ||
+  fail "Recommends: $recommends"
 
 dpkg -x "$deb" "$scratch/root"
 program=$scratch/root/usr/bin/drawdown
@@ -89,4 +92,9 @@ status=0
 for screen in mesh time1 time2; do
   [ -f "$scratch/work/maps/new/onewell-$screen.png" ] || fail "a run of files saved no $screen"
 done
+# The unpacked program writes a report with the cairo it opens at run time.
+(cd "$scratch/work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR \
+  "$program" -q --report pdf -o maps/new onewell.dat) || fail "--report pdf failed"
+pdfinfo "$scratch/work/maps/new/onewell-report.pdf" | grep -q '^Pages: *3$' ||
+  fail "the packaged program's report is not a PDF of 3 pages"
 echo "ok: $(basename "$deb"), Depends: $depends, Recommends: $recommends"

@@ -24,7 +24,8 @@ for word in "Runtime error NNN at SSSS:OOOO." "BGI Error: Graphics not initializ
   "DRAWDOWN AROUND MULTIPLE WELLS" "-mesh.png" "-time1.png" "drawdown [options] file ..." \
   "-o dir, --output-dir dir" "--no-window" "-q, --quiet" "-h, --help" "-V, --version" \
   "Try 'drawdown --help'." "--csv" "--geojson" "--crs code" "-field.csv" "-contours.geojson" \
-  "-wells.geojson" "-outline.geojson"; do
+  "-wells.geojson" "-outline.geojson" "--report format" "-report.pdf" "-report-time" 101 \
+  203; do
   grep -qF -- "$word" <<< "$text" || fail "the page does not mention $word"
 done
 echo ok

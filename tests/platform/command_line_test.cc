@@ -147,7 +147,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_EQ(result.out.find("Runtime error"), std::string::npos);
     const std::vector<std::string> lines = Lines(result.out);
     for (const std::string name : {"FILE", "-o,--output-dir DIR", "--no-window", "-q,--quiet",
-                                   "-h,--help", "-V,--version"}) {
+                                   "--report FORMAT:pdf|svg|png", "-h,--help", "-V,--version"}) {
       const auto count = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
         return line.rfind("  " + name + " ", 0) == 0;
       });
@@ -190,7 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"EmptyFolderName", {"-o", "", "onewell.dat"}, "--output-dir"},
                       UsageCase{"BadFlagValue", {"--no-window=maybe", "onewell.dat"}, "maybe"},
                       UsageCase{"NoFile", {"--quiet", "-o", "maps"}, "FILE"},
-                      UsageCase{"EmptyFileName", {"onewell.dat", ""}, "FILE"}),
+                      UsageCase{"EmptyFileName", {"onewell.dat", ""}, "FILE"},
+                      UsageCase{"UnknownReportFormat", {"--report", "jpg", "onewell.dat"}, "jpg"},
+                      UsageCase{"NoReportFormat", {"onewell.dat", "--report"}, "--report"}),
     [](const ::testing::TestParamInfo<UsageCase>& tested) { return tested.param.name; });
 
 // A folder that cannot be made is found before any file is read.

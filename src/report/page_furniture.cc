@@ -1,0 +1,247 @@
+#include "report/page_furniture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+#include "model/model.h"
+#include "report/report_text.h"
+
+namespace drawdown {
+namespace {
+
+constexpr double kTickLength = 4.0;
+constexpr double kWellRadius = 3.2;
+constexpr double kWellNumberSize = 8.0;
+constexpr double kKeySize = 7.5;
+constexpr double kKeyLine = 10.5;
+
+bool Pumping(int well) { return !(model.wellRate[well] < Real(0.0)); }
+
+MapPoint WellPoint(int well) {
+  return MapPoint{model.wellX[well].value(), model.wellY[well].value()};
+}
+
+// The step of an axis: the data file's tick step when it gives a readable
+// number of ticks, otherwise a round step.
+double AxisStep(double fileStep, double range) {
+  if (fileStep > 0 && range / fileStep >= 2 && range / fileStep <= 12) return fileStep;
+  return RoundStep(range / 6);
+}
+
+std::string TickText(double value, double step) {
+  if (std::fabs(value) >= 1e6 || step < 1e-6) return NumberText(value);
+  return FixedText(value, DecimalsOfStep(step));
+}
+
+// The multiples of `step` from `from` to `to`; a few dozen at most, also
+// where the window lies so far out that adding a step no longer counts.
+std::vector<double> Ticks(double from, double to, double step) {
+  constexpr int kMostTicks = 50;
+  std::vector<double> ticks;
+  const double first = std::ceil(from / step);
+  for (int i = 0; i < kMostTicks && (first + i) * step <= to + step * 1e-9; ++i) {
+    ticks.push_back((first + i) * step);
+  }
+  return ticks;
+}
+
+void DrawSymbol(PageCanvas& canvas, MapPoint at, bool pumping) {
+  cairo_t* cr = canvas.cr();
+  Cairo().new_sub_path(cr);
+  Cairo().arc(cr, at.x, at.y, kWellRadius, 0, 2 * std::numbers::pi);
+  canvas.SetColour(pumping ? kBlack : kWhite);
+  Cairo().fill_preserve(cr);
+  canvas.SetColour(pumping ? kWhite : kBlack);
+  Cairo().set_line_width(cr, pumping ? 0.8 : 1.2);
+  Cairo().stroke(cr);
+  canvas.SetColour(kBlack);
+}
+
+// Metres of the ground per metre of the printed page, to three digits.
+std::string RatioText(const MapFrame& frame) {
+  const double ratio = 1.0 / (frame.scale() * (0.0254 / 72.0));
+  const double unit = std::pow(10.0, std::floor(std::log10(ratio)) - 2);
+  const double rounded = std::round(ratio / unit) * unit;
+  if (rounded >= 1e15) return NumberText(rounded);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", rounded);
+  return text;
+}
+
+MapPoint NumberPoint(MapPoint symbol) { return MapPoint{symbol.x + 5.0, symbol.y - 4.5}; }
+
+std::string WellRow(int well) {
+  return std::to_string(well) + "   (" + NumberText(model.wellX[well].value()) + ", " +
+         NumberText(model.wellY[well].value()) + ") m   rate " +
+         NumberText(model.wellRate[well].value());
+}
+
+}  // namespace
+
+void DrawHeader(PageCanvas& canvas, const PageBox& header, const std::vector<std::string>& lines) {
+  std::string title = DisplayText(model.title.view());
+  if (title.find_first_not_of(' ') == std::string::npos) title = "Drawdown around multiple wells";
+  canvas.SetFont(14, true);
+  canvas.Text(MapPoint{header.left, header.top + 13}, title);
+  canvas.SetFont(9);
+  double y = header.top + 28;
+  for (const std::string& line : lines) {
+    canvas.Text(MapPoint{header.left, y}, line);
+    y += 11.5;
+  }
+}
+
+void DrawFooter(PageCanvas& canvas, const PageBox& footer, const PageInfo& info) {
+  canvas.SetFont(7);
+  canvas.SetColour(kGrey);
+  const double baseline = footer.bottom() - 3;
+  canvas.Text(MapPoint{footer.left, baseline},
+              ProgramName() + "   ·   data file: " + DisplayText(info.dataFileName));
+  canvas.Text(MapPoint{footer.right(), baseline},
+              "page " + std::to_string(info.page) + " of " + std::to_string(info.pages),
+              Align::kRight);
+  canvas.SetColour(kBlack);
+}
+
+void DrawAxes(PageCanvas& canvas, const MapFrame& frame) {
+  const PageBox& box = frame.box();
+  const MapRect& window = frame.window();
+  canvas.SetColour(kBlack);
+  canvas.StrokeBox(box, 0.8);
+  canvas.SetFont(7.5);
+  const double xStep = AxisStep(std::fabs(model.xStep.value()), window.xMax - window.xMin);
+  for (const double x : Ticks(window.xMin, window.xMax, xStep)) {
+    const double px = frame.ToPage(MapPoint{x, window.yMin}).x;
+    canvas.Line(MapPoint{px, box.bottom()}, MapPoint{px, box.bottom() + kTickLength}, 0.6);
+    canvas.Text(MapPoint{px, box.bottom() + kTickLength + 8}, TickText(x, xStep), Align::kCentre);
+  }
+  const double yStep = AxisStep(std::fabs(model.yStep.value()), window.yMax - window.yMin);
+  double widest = 0;
+  for (const double y : Ticks(window.yMin, window.yMax, yStep)) {
+    const double py = frame.ToPage(MapPoint{window.xMin, y}).y;
+    canvas.Line(MapPoint{box.left - kTickLength, py}, MapPoint{box.left, py}, 0.6);
+    const std::string text = TickText(y, yStep);
+    widest = std::max(widest, canvas.TextWidth(text));
+    canvas.Text(MapPoint{box.left - kTickLength - 2, py + 2.7}, text, Align::kRight);
+  }
+  canvas.SetFont(8.5);
+  canvas.Text(MapPoint{box.left + box.width / 2, box.bottom() + kTickLength + 21}, "x in m",
+              Align::kCentre);
+  Cairo().save(canvas.cr());
+  Cairo().translate(canvas.cr(), box.left - kTickLength - widest - 8, box.top + box.height / 2);
+  Cairo().rotate(canvas.cr(), -std::numbers::pi / 2);
+  canvas.Text(MapPoint{0, 0}, "y in m", Align::kCentre);
+  Cairo().restore(canvas.cr());
+}
+
+double DrawScaleBar(PageCanvas& canvas, const MapFrame& frame, MapPoint at) {
+  const double metres = RoundStep(48.0 / frame.scale());
+  const double length = metres * frame.scale();
+  const double height = 4.0;
+  for (int part = 0; part < 4; ++part) {
+    const PageBox piece{at.x + part * length / 4, at.y, length / 4, height};
+    canvas.FillBox(piece, part % 2 == 0 ? kBlack : kWhite);
+  }
+  canvas.StrokeBox(PageBox{at.x, at.y, length, height}, 0.6);
+  canvas.SetFont(7);
+  canvas.Text(MapPoint{at.x, at.y + height + 9}, "0", Align::kCentre);
+  canvas.Text(MapPoint{at.x + length, at.y + height + 9}, NumberText(metres) + " m",
+              Align::kCentre);
+  canvas.Text(MapPoint{at.x, at.y + height + 20}, "scale 1 : " + RatioText(frame) + " on A4");
+  return height + 24;
+}
+
+std::vector<PageBox> WellBoxes(PageCanvas& canvas, const MapFrame& frame) {
+  std::vector<PageBox> boxes;
+  canvas.SetFont(kWellNumberSize, true);
+  for (int well = 1; well <= model.wellCount; ++well) {
+    if (!frame.window().Contains(WellPoint(well))) continue;
+    const MapPoint at = frame.ToPage(WellPoint(well));
+    const double r = kWellRadius + 1.5;
+    boxes.push_back(PageBox{at.x - r, at.y - r, 2 * r, 2 * r});
+    const std::string number = std::to_string(well);
+    const MapPoint text = NumberPoint(at);
+    boxes.push_back(PageBox{text.x - 1.5, text.y - kWellNumberSize, canvas.TextWidth(number) + 3,
+                            kWellNumberSize + 2.5});
+  }
+  return boxes;
+}
+
+void DrawWells(PageCanvas& canvas, const MapFrame& frame) {
+  for (int well = 1; well <= model.wellCount; ++well) {
+    if (!frame.window().Contains(WellPoint(well))) continue;
+    const MapPoint at = frame.ToPage(WellPoint(well));
+    DrawSymbol(canvas, at, Pumping(well));
+    canvas.SetFont(kWellNumberSize, true);
+    const std::string number = std::to_string(well);
+    const double width = canvas.TextWidth(number);
+    const MapPoint text = NumberPoint(at);
+    canvas.HaloText(MapPoint{text.x + width / 2, text.y - kWellNumberSize * 0.36}, number);
+  }
+}
+
+double DrawWellKey(PageCanvas& canvas, MapPoint at, double width) {
+  double y = at.y;
+  canvas.SetFont(8.5, true);
+  canvas.Text(MapPoint{at.x, y + 8}, "Wells");
+  y += 16;
+  canvas.SetFont(kKeySize);
+  DrawSymbol(canvas, MapPoint{at.x + 4, y - 2.6}, true);
+  canvas.Text(MapPoint{at.x + 12, y}, "pumping");
+  DrawSymbol(canvas, MapPoint{at.x + width / 2 + 4, y - 2.6}, false);
+  canvas.Text(MapPoint{at.x + width / 2 + 12, y}, "injecting");
+  y += kKeyLine + 2;
+  canvas.SetFont(kKeySize);
+  for (int well = 1; well <= model.wellCount; ++well) {
+    canvas.Text(MapPoint{at.x, y}, WellRow(well));
+    y += kKeyLine;
+  }
+  return y - at.y;
+}
+
+double DrawLegend(PageCanvas& canvas, const LevelBands& bands, const PageBox& box) {
+  canvas.SetFont(8.5, true);
+  canvas.Text(MapPoint{box.left, box.top + 8}, "Drawdown in m");
+  const double top = box.top + 16;
+  const int count = bands.count();
+  const double row = std::min(14.0, (box.height - 16) / count);
+  const double swatch = 22;
+  canvas.SetFont(7);
+  for (int band = count - 1; band >= 0; --band) {
+    const double y = top + (count - 1 - band) * row;
+    canvas.FillBox(PageBox{box.left, y, swatch, row}, BandColour(band, count));
+    if (bands.HasLower(band)) {
+      canvas.Line(MapPoint{box.left + swatch, y + row}, MapPoint{box.left + swatch + 3, y + row},
+                  0.5);
+      canvas.Text(MapPoint{box.left + swatch + 5, y + row + 2.5},
+                  NumberText(bands.Lower(band).value()));
+    }
+  }
+  canvas.StrokeBox(PageBox{box.left, top, swatch, row * count}, 0.5);
+  return 16 + row * count;
+}
+
+std::vector<MapPoint> OutlinePoints() {
+  std::vector<MapPoint> points;
+  for (int i = 1; i <= model.outlineCount; ++i) {
+    const int node = model.outlineNodes[i];
+    if (node < 1 || node > model.nodeCount) continue;
+    points.push_back(MapPoint{model.nodeX[node].value(), model.nodeY[node].value()});
+  }
+  return points;
+}
+
+void OutlinePath(PageCanvas& canvas, const MapFrame& frame, const std::vector<MapPoint>& outline) {
+  const std::vector<MapPoint> clipped = ClipPolygon(outline, frame.window());
+  Cairo().new_path(canvas.cr());
+  for (const MapPoint& point : clipped) {
+    const MapPoint at = frame.ToPage(point);
+    Cairo().line_to(canvas.cr(), at.x, at.y);
+  }
+  Cairo().close_path(canvas.cr());
+}
+
+}  // namespace drawdown

@@ -1,0 +1,36 @@
+// The texts of the report pages: numbers as a reader expects them, the data
+// file's bytes as text the drawing library takes, and the lines that say how
+// the field was computed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace drawdown {
+
+// `value` in at most six significant digits, without trailing zeros
+// ("0.25", "1500", "1e-06").
+std::string NumberText(double value);
+
+// `value` with `decimals` digits after the point (0 to 12), for tick labels.
+std::string FixedText(double value, int decimals);
+
+// Decimals that show every multiple of `step` (a round step) exactly.
+int DecimalsOfStep(double step);
+
+// `bytes` as UTF-8: valid UTF-8 sequences kept, control characters as
+// blanks, any other byte as the character of that code (Latin-1).
+std::string DisplayText(std::string_view bytes);
+
+// The well function and the correction of the store's field, as shown on
+// the pages.
+struct FieldMethod {
+  std::string wellFunction;  // e.g. "Cooper–Jacob approximation"
+  std::string correction;    // e.g. "Jacob correction of each well (unconfined aquifer)"
+};
+FieldMethod DescribeFieldMethod();
+
+// "drawdown <version>".
+std::string ProgramName();
+
+}  // namespace drawdown

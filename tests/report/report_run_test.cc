@@ -1,0 +1,132 @@
+// --report through the real program: the files of each format asked for,
+// beside the screens, none for a file whose run fails, none left half
+// written, and the same bytes from the same data file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "run_program.h"
+
+namespace drawdown::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+fs::path WorkDirWithOneWell(const std::string& name) {
+  fs::path dir = MakeWorkDir(name);
+  fs::copy_file(SourceDir() / "examples" / "onewell.dat", dir / "onewell.dat");
+  return dir;
+}
+
+std::set<std::string> Entries(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+std::string Output(const std::string& command) {
+  std::string text;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return text;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  pclose(pipe);
+  return text;
+}
+
+// The formats asked for, in either spelling, each written once beside the
+// screens; the PDF has the mesh page and one page per time.
+TEST(ReportRun, WritesEveryFormatAskedForBesideTheScreens) {
+  const fs::path dir = WorkDirWithOneWell("report-run");
+  const ProgramResult result = RunProgram(
+      {"-q", "--report", "pdf", "--report=SVG,pdf", "-o", "out", "onewell.dat"}, "", dir);
+  ASSERT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(Entries(dir / "out"),
+            (std::set<std::string>{"onewell-mesh.png", "onewell-time1.png", "onewell-time2.png",
+                                   "onewell-report.pdf", "onewell-report-mesh.svg",
+                                   "onewell-report-time1.svg", "onewell-report-time2.svg"}));
+  const std::string info =
+      Output("pdfinfo '" + (dir / "out" / "onewell-report.pdf").string() + "'");
+  EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+  const std::string text =
+      Output("pdftotext '" + (dir / "out" / "onewell-report.pdf").string() + "' -");
+  EXPECT_NE(text.find("One well, two times"), std::string::npos) << text;
+  EXPECT_NE(text.find("data file: onewell.dat"), std::string::npos) << text;
+}
+
+// Two runs of the same data file, at different moments, give the same files.
+TEST(ReportRun, TheSameDataFileGivesTheSameFiles) {
+  const fs::path dir = WorkDirWithOneWell("report-same");
+  for (const char* folder : {"first", "second"}) {
+    const ProgramResult result =
+        RunProgram({"--report", "pdf,svg,png", "-o", folder, "onewell.dat"}, "", dir);
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+  }
+  const std::set<std::string> names = Entries(dir / "first");
+  ASSERT_EQ(names.size(), 3U + 1U + 3U + 3U);
+  EXPECT_EQ(Entries(dir / "second"), names);
+  for (const std::string& name : names) {
+    EXPECT_TRUE(ReadText(dir / "first" / name) == ReadText(dir / "second" / name)) << name;
+  }
+}
+
+// A file whose field fails (a time of 0) gets no report, the next file
+// does; the status is the first failure's.
+TEST(ReportRun, AFailedFileWritesNoReport) {
+  const fs::path dir = WorkDirWithOneWell("report-failed");
+  std::string zeroTime = ReadText(dir / "onewell.dat");
+  zeroTime.replace(zeroTime.find("10 100"), 6, "0 100");
+  std::ofstream(dir / "zero.dat", std::ios::binary) << zeroTime;
+  const ProgramResult result =
+      RunProgram({"-q", "--report", "pdf", "zero.dat", "onewell.dat"}, "", dir);
+  EXPECT_EQ(result.status, 207) << result.out << result.err;
+  EXPECT_FALSE(fs::exists(dir / "zero-report.pdf"));
+  EXPECT_TRUE(fs::exists(dir / "onewell-report.pdf"));
+}
+
+// A report file that cannot be written is failure 101 naming it; the pages
+// written before it stay whole and no temporary file is left behind.
+TEST(ReportRun, AFileThatCannotBeWrittenFailsAndLeavesNoTemporaryFile) {
+  const fs::path dir = WorkDirWithOneWell("report-unwritable");
+  fs::create_directory(dir / "onewell-report-time1.svg");  // a folder in the way
+  const ProgramResult result = RunProgram({"-q", "--report", "svg", "onewell.dat"}, "", dir);
+  EXPECT_EQ(result.status, 101) << result.out << result.err;
+  EXPECT_EQ(result.out.rfind("Runtime error 101 at ", 0), 0U) << result.out;
+  EXPECT_NE(result.err.find("cannot write \"onewell-report-time1.svg\""), std::string::npos)
+      << result.err;
+  EXPECT_EQ(Entries(dir),
+            (std::set<std::string>{"onewell.dat", "onewell-mesh.png", "onewell-time1.png",
+                                   "onewell-time2.png", "onewell-report-mesh.svg",
+                                   "onewell-report-time1.svg"}));
+  EXPECT_TRUE(fs::is_directory(dir / "onewell-report-time1.svg"));
+  const std::string lint =
+      Output("xmllint --noout '" + (dir / "onewell-report-mesh.svg").string() + "' 2>&1; echo $?");
+  EXPECT_EQ(lint, "0\n");
+}
+
+// Data from standard input: the files are named stdin-report..., the pages
+// say where the data came from.
+TEST(ReportRun, StandardInputNamesTheFilesStdin) {
+  const fs::path dir = WorkDirWithOneWell("report-stdin");
+  const ProgramResult result =
+      RunProgram({"--report", "pdf", "-"}, ReadText(dir / "onewell.dat"), dir);
+  ASSERT_EQ(result.status, 0) << result.out << result.err;
+  const std::string text = Output("pdftotext '" + (dir / "stdin-report.pdf").string() + "' -");
+  EXPECT_NE(text.find("data file: standard input"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace drawdown::testing

@@ -1,0 +1,389 @@
+// The report pages as real readers see them: the PDF through poppler's
+// pdfinfo and pdftotext, the SVG through xmllint and rsvg-convert, the PNG
+// through libpng, with the drawdown at the points checked worked out here.
+#include "report/report.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "drawdown/drawdown_field.h"
+#include "input/data_file.h"
+#include "mesh/grid_check.h"
+#include "mesh/mesh_topology.h"
+#include "model/model.h"
+#include "platform/golden_image.h"
+#include "report/map_page.h"
+#include "run_program.h"
+
+namespace drawdown {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Image;
+
+// A confined aquifer, a pumping well and an injecting one, one day, 21 x 17
+// nodes 50 m apart. The outline cuts off the window's top right corner,
+// from (1000, 400) to (500, 800), where the injecting well stands.
+constexpr char kTwoWells[] =
+    "0\n0 1000 0 800 100 100\n500 0.001 0 0\n2\n310 420 2000\n820 620 -300\n1\n1\n"
+    "357 20 17\n1\n21 17\n50 50\n5\n1 341 349 187 17\n3\n0.6 1.2 1.8\nTwo wells, one injecting\n";
+
+// The same with levels that no value reaches: below the lowest and above
+// the highest drawdown anywhere.
+constexpr char kNoCrossing[] =
+    "0\n0 1000 0 800 100 100\n500 0.001 0 0\n2\n310 420 2000\n820 620 -300\n1\n1\n"
+    "357 20 17\n1\n21 17\n50 50\n5\n1 341 349 187 17\n3\n-5 10 20\nNothing crosses\n";
+
+struct WellAt {
+  double x, y, rate;
+};
+constexpr WellAt kWells[] = {{310, 420, 2000}, {820, 620, -300}};
+
+// The Cooper-Jacob drawdown of both wells after one day, as the program
+// defines it (pi as 3.14), worked out independently of the field's code.
+double DrawdownAt(double x, double y) {
+  const double t = 500, s = 0.001, time = 1;
+  double sum = 0;
+  for (const WellAt& w : kWells) {
+    const double r2 = (x - w.x) * (x - w.x) + (y - w.y) * (y - w.y);
+    sum += w.rate / (4 * 3.14 * t) * std::log(2.25 * t * time / (r2 * s));
+  }
+  return sum;
+}
+
+void LoadProblem(const std::string& text) {
+  model = Model{};
+  OpenDataBytes(text.data(), text.size());
+  ReadDataFile();
+  CheckGrid();
+  BuildMeshTopology();
+  ComputeDrawdownField();
+}
+
+// The report's files written into a fresh folder.
+fs::path WriteReport(const std::string& name, ReportFormat format) {
+  fs::path dir = testing::MakeWorkDir(name);
+  for (const ReportFile& file : RenderReport(format, "two", "two.dat")) {
+    std::ofstream(dir / file.name, std::ios::binary) << file.bytes;
+  }
+  return dir;
+}
+
+struct Output {
+  int status = -1;
+  std::string text;
+};
+
+// Runs `command` through the shell; its standard output and exit status.
+Output Capture(const std::string& command) {
+  Output output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.text.append(buffer, n);
+  const int status = pclose(pipe);
+  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// The words pdftotext finds on `page`, with their boxes' centres.
+struct Word {
+  std::string text;
+  MapPoint centre;
+};
+std::vector<Word> WordsOnPage(const fs::path& pdf, int page) {
+  const std::string p = std::to_string(page);
+  const Output out = Capture("pdftotext -bbox -f " + p + " -l " + p + " " + Quoted(pdf) + " -");
+  EXPECT_EQ(out.status, 0);
+  const std::regex word(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)"
+      "</word>");
+  std::vector<Word> words;
+  for (auto it = std::sregex_iterator(out.text.begin(), out.text.end(), word);
+       it != std::sregex_iterator(); ++it) {
+    const auto& m = *it;
+    words.push_back(
+        {m[5], {(std::stod(m[1]) + std::stod(m[3])) / 2, (std::stod(m[2]) + std::stod(m[4])) / 2}});
+  }
+  return words;
+}
+
+bool HasWord(const std::vector<Word>& words, const std::string& text) {
+  for (const Word& w : words) {
+    if (w.text == text) return true;
+  }
+  return false;
+}
+
+// The PNG page's pixel at the world point (x, y) of the map.
+struct Rgb {
+  int r, g, b;
+};
+Rgb PixelAt(const Image& image, MapPoint page) {
+  const double zoom = kReportDotsPerInch / 72.0;
+  const auto px = static_cast<int>(page.x * zoom);
+  const auto py = static_cast<int>(page.y * zoom);
+  const std::size_t at = 3 * (static_cast<std::size_t>(py) * image.width + px);
+  return {image.rgb[at], image.rgb[at + 1], image.rgb[at + 2]};
+}
+bool Near(Rgb c, int r, int g, int b) {
+  return std::abs(c.r - r) <= 2 && std::abs(c.g - g) <= 2 && std::abs(c.b - b) <= 2;
+}
+bool Coloured(Rgb c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 30; }
+
+class Report : public ::testing::Test {
+ protected:
+  void SetUp() override { LoadProblem(kTwoWells); }
+};
+
+TEST_F(Report, PdfHasTheMeshPageAndOneA4PagePerTimeWithoutACreationDate) {
+  const fs::path pdf = WriteReport("report-pdf", ReportFormat::kPdf) / "two-report.pdf";
+  const Output info = Capture("pdfinfo " + Quoted(pdf));
+  ASSERT_EQ(info.status, 0) << info.text;
+  EXPECT_NE(info.text.find("Pages:           2\n"), std::string::npos) << info.text;
+  EXPECT_NE(info.text.find("Page size:       841.89 x 595.276 pts (A4)"), std::string::npos)
+      << info.text;
+  EXPECT_EQ(info.text.find("CreationDate"), std::string::npos) << info.text;
+  EXPECT_NE(info.text.find("Title:           Two wells, one injecting"), std::string::npos);
+}
+
+TEST_F(Report, PdfTextHasTheTitleTheMethodTheLevelsAndTheInputs) {
+  const fs::path pdf = WriteReport("report-text", ReportFormat::kPdf) / "two-report.pdf";
+  const Output text = Capture("pdftotext -layout " + Quoted(pdf) + " -");
+  ASSERT_EQ(text.status, 0);
+  for (const char* expected :
+       {"Two wells, one injecting", "after t = 1 ", "Cooper–Jacob approximation",
+        "none (confined aquifer)", "transmissivity T", "x 820 m, y 620 m, rate -300 (injecting)",
+        "0.6, 1.2, 1.8", "drawdown 0.1.0", "data file: two.dat", "page 2 of 2"}) {
+    EXPECT_NE(text.text.find(expected), std::string::npos) << expected;
+  }
+  const std::vector<Word> legend = WordsOnPage(pdf, 2);
+  for (const char* level : {"0.6", "1.2", "1.8"}) EXPECT_TRUE(HasWord(legend, level)) << level;
+}
+
+// Each well's number stands next to its symbol on the map.
+TEST_F(Report, PdfNumbersEveryWellBesideIt) {
+  const fs::path pdf = WriteReport("report-wells", ReportFormat::kPdf) / "two-report.pdf";
+  const std::vector<Word> words = WordsOnPage(pdf, 2);
+  const MapFrame frame = MapPageFrame();
+  for (int well = 1; well <= 2; ++well) {
+    const WellAt& w = kWells[well - 1];
+    const MapPoint at = frame.ToPage({w.x, w.y});
+    bool found = false;
+    for (const Word& word : words) {
+      found = found || (word.text == std::to_string(well) &&
+                        std::hypot(word.centre.x - at.x, word.centre.y - at.y) < 12);
+    }
+    EXPECT_TRUE(found) << "well " << well;
+  }
+}
+
+// In the order the page is drawn, the labels come after the wells' numbers
+// and before the x axis; rotated labels may come out in pieces, which follow
+// each other.
+TEST_F(Report, PdfLabelsEveryLevelOnTheMap) {
+  const fs::path pdf = WriteReport("report-labels", ReportFormat::kPdf) / "two-report.pdf";
+  const Output raw = Capture("pdftotext -raw -f 2 -l 2 " + Quoted(pdf) + " -");
+  const std::size_t from = raw.text.find("\n1\n2\n");
+  const std::size_t to = raw.text.find("0 100 200 300");
+  ASSERT_NE(from, std::string::npos) << raw.text;
+  ASSERT_NE(to, std::string::npos) << raw.text;
+  std::string labels = raw.text.substr(from + 5, to - from - 5);
+  std::erase(labels, '\n');
+  ASSERT_FALSE(labels.empty());
+  for (const char* level : {"0.6", "1.2", "1.8"}) {
+    EXPECT_NE(labels.find(level), std::string::npos) << level << " in " << labels;
+  }
+}
+
+TEST_F(Report, SameProblemGivesTheSameBytes) {
+  for (const ReportFormat format : {ReportFormat::kPdf, ReportFormat::kSvg, ReportFormat::kPng}) {
+    const std::vector<ReportFile> first = RenderReport(format, "two", "two.dat");
+    const std::vector<ReportFile> second = RenderReport(format, "two", "two.dat");
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+      EXPECT_EQ(first[i].name, second[i].name);
+      EXPECT_TRUE(first[i].bytes == second[i].bytes) << first[i].name;
+    }
+  }
+}
+
+// The SVG pages are well-formed XML that a real renderer draws, with the
+// well's cone in the ramp's darkest colour and the far field in its lightest.
+TEST_F(Report, SvgPagesParseAndRender) {
+  const fs::path dir = WriteReport("report-svg", ReportFormat::kSvg);
+  const MapFrame frame = MapPageFrame();
+  for (const char* name : {"two-report-mesh", "two-report-time1"}) {
+    SCOPED_TRACE(name);
+    const fs::path svg = dir / (std::string(name) + ".svg");
+    ASSERT_TRUE(fs::exists(svg));
+    const Output lint = Capture("xmllint --noout " + Quoted(svg) + " 2>&1");
+    EXPECT_EQ(lint.status, 0) << lint.text;
+    const fs::path png = dir / (std::string(name) + "-rsvg.png");
+    // 200 dpi from points: the same pixel grid as the report's own PNG.
+    const Output render = Capture("rsvg-convert --dpi-x 200 --dpi-y 200 -o " + Quoted(png) + " " +
+                                  Quoted(svg) + " 2>&1");
+    ASSERT_EQ(render.status, 0) << render.text;
+    const auto image = testing::ReadPng(png);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, 2339);
+    EXPECT_EQ(image->height, 1654);
+    if (std::string(name) == "two-report-time1") {
+      EXPECT_TRUE(Near(PixelAt(*image, frame.ToPage({300, 400})), 0x44, 0x01, 0x54));
+      EXPECT_TRUE(Near(PixelAt(*image, frame.ToPage({950, 100})), 0xFD, 0xE7, 0x25));
+    }
+  }
+}
+
+class ReportPng : public Report {
+ protected:
+  void SetUp() override {
+    Report::SetUp();
+    dir_ = WriteReport("report-png", ReportFormat::kPng);
+    const auto image = testing::ReadPng(dir_ / "two-report-time1.png");
+    ASSERT_TRUE(image.has_value());
+    image_ = *image;
+  }
+  fs::path dir_;
+  Image image_;
+};
+
+TEST_F(ReportPng, PagesAreA4At200Dpi) {
+  EXPECT_TRUE(fs::exists(dir_ / "two-report-mesh.png"));
+  EXPECT_FALSE(fs::exists(dir_ / "two-report-time2.png"));
+  EXPECT_EQ(image_.width, 2339);
+  EXPECT_EQ(image_.height, 1654);
+  const Output density = Capture("identify -units PixelsPerInch -format '%x %y' " +
+                                 Quoted(dir_ / "two-report-time1.png"));
+  ASSERT_EQ(density.status, 0);
+  double x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(density.text.c_str(), "%lf %lf", &x, &y), 2) << density.text;
+  EXPECT_NEAR(x, 200, 0.1);
+  EXPECT_NEAR(y, 200, 0.1);
+}
+
+// At nodes the map's value is the drawdown there: above the highest level
+// beside the pumping well, below the lowest far from it.
+TEST_F(ReportPng, BandsHaveTheColourOfTheValueThere) {
+  const MapFrame frame = MapPageFrame();
+  ASSERT_GT(DrawdownAt(300, 400), 1.8);
+  ASSERT_LT(DrawdownAt(950, 100), 0.6);
+  EXPECT_TRUE(Near(PixelAt(image_, frame.ToPage({300, 400})), 0x44, 0x01, 0x54));
+  EXPECT_TRUE(Near(PixelAt(image_, frame.ToPage({950, 100})), 0xFD, 0xE7, 0x25));
+  // Pumping well filled black, injecting well open (white inside).
+  EXPECT_TRUE(Near(PixelAt(image_, frame.ToPage({310, 420})), 0, 0, 0));
+  EXPECT_TRUE(Near(PixelAt(image_, frame.ToPage({820, 620})), 255, 255, 255));
+}
+
+// The outline's cut side is drawn, and no band colour lies beyond it: every
+// pixel there is white, or the black and white of the well drawn there.
+TEST_F(ReportPng, BandsStopAtTheOutline) {
+  const MapFrame frame = MapPageFrame();
+  const Rgb edge = PixelAt(image_, frame.ToPage({750, 600}));
+  EXPECT_LT(std::max({edge.r, edge.g, edge.b}), 80);
+  int outside = 0;
+  int coloured = 0;
+  for (double x = 520; x <= 990; x += 2) {
+    for (double y = 400 + (1000 - x) * 0.8 + 12; y <= 790; y += 2) {
+      outside++;
+      coloured += Coloured(PixelAt(image_, frame.ToPage({x, y}))) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(outside, 1000);
+  EXPECT_EQ(coloured, 0);
+  // Just inside the cut side the band is drawn.
+  EXPECT_TRUE(Coloured(PixelAt(image_, frame.ToPage({750, 600 - 12}))));
+}
+
+// Levels that nothing reaches: one band fills the map, no line gets a label,
+// and the legend still lists every level.
+TEST(ReportNoCrossing, BandsWithoutLabelsAndEveryLevelInTheLegend) {
+  LoadProblem(kNoCrossing);
+  const fs::path dir = WriteReport("report-no-crossing", ReportFormat::kPdf);
+  const std::vector<Word> words = WordsOnPage(dir / "two-report.pdf", 2);
+  const MapFrame frame = MapPageFrame();
+  for (const char* level : {"-5", "10", "20"}) EXPECT_TRUE(HasWord(words, level)) << level;
+  for (const Word& word : words) {
+    if (!frame.box().Contains(word.centre)) continue;
+    EXPECT_TRUE(word.text == "1" || word.text == "2") << "on the map: " << word.text;
+  }
+  const std::vector<ReportFile> png = RenderReport(ReportFormat::kPng, "two", "two.dat");
+  ASSERT_EQ(png.size(), 2U);
+  const fs::path picture = dir / png[1].name;
+  std::ofstream(picture, std::ios::binary) << png[1].bytes;
+  const auto image = testing::ReadPng(picture);
+  ASSERT_TRUE(image.has_value());
+  const Rgb nearWell = PixelAt(*image, frame.ToPage({300, 400}));
+  const Rgb far = PixelAt(*image, frame.ToPage({950, 100}));
+  EXPECT_TRUE(Coloured(nearWell));
+  EXPECT_TRUE(Near(far, nearWell.r, nearWell.g, nearWell.b));
+}
+
+struct StoreCase {
+  std::string name;
+  std::string data;
+  int pages;
+  std::string text;  // found by pdftotext on the last page
+};
+
+void PrintTo(const StoreCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Edited(std::string text, const std::string& from, const std::string& to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+class ReportStores : public ::testing::TestWithParam<StoreCase> {};
+
+// Stores at the edges of what a run can reach still give pages a reader
+// opens, with the text the page should show.
+TEST_P(ReportStores, GivePagesARealReaderOpens) {
+  const StoreCase& c = GetParam();
+  LoadProblem(c.data);
+  const fs::path dir = WriteReport("report-store-" + c.name, ReportFormat::kPdf);
+  const fs::path pdf = dir / "two-report.pdf";
+  const Output info = Capture("pdfinfo " + Quoted(pdf));
+  ASSERT_EQ(info.status, 0) << info.text;
+  EXPECT_NE(info.text.find("Pages:           " + std::to_string(c.pages) + "\n"), std::string::npos)
+      << info.text;
+  const std::string page = std::to_string(c.pages);
+  const Output text =
+      Capture("pdftotext -layout -f " + page + " -l " + page + " " + Quoted(pdf) + " -");
+  EXPECT_NE(text.text.find(c.text), std::string::npos) << text.text;
+  EXPECT_EQ(RenderReport(ReportFormat::kSvg, "two", "two.dat").size(),
+            static_cast<std::size_t>(c.pages));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, ReportStores,
+    ::testing::Values(
+        // A title in Latin-1, as an old data file has it, shown as its letters.
+        StoreCase{"Latin1Title", Edited(kTwoWells, "Two wells, one injecting", "K\xF6ln \x01Nord"),
+                  2, "K\xC3\xB6ln Nord"},
+        // No level: one band, no line, an empty legend.
+        StoreCase{"NoLevels", Edited(kTwoWells, "3\n0.6 1.2 1.8\n", "0\n\n"), 2, "Drawdown in m"},
+        // Levels repeated and out of order: each once in the legend.
+        StoreCase{"RepeatedLevels", Edited(kTwoWells, "3\n0.6 1.2 1.8", "4\n1.8 0.6 1.8 1.2"), 2,
+                  "1.8"},
+        // An outline of two nodes encloses nothing; the bands cover the mesh.
+        StoreCase{"TwoNodeOutline", Edited(kTwoWells, "5\n1 341 349 187 17", "2\n1 341"), 2,
+                  "Two wells"},
+        // A window upside down and smaller than the mesh, a well outside it.
+        StoreCase{"ReversedWindow",
+                  Edited(kTwoWells, "0 1000 0 800 100 100", "700 100 600 50 -50 50"), 2, "x in m"},
+        // No time: the mesh page alone.
+        StoreCase{"NoTimes", Edited(kTwoWells, "\n1\n1\n357", "\n0\n\n357"), 1, "triangles"}),
+    [](const ::testing::TestParamInfo<StoreCase>& tested) { return tested.param.name; });
+
+}  // namespace
+}  // namespace drawdown
