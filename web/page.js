@@ -1,6 +1,7 @@
 // The page around the program: picks the data file (chooser, drop or example),
-// runs it, shows each screen on the canvas, feeds the page's keys to the key
-// wait, and saves the screen shown as a PNG file and the run's data files.
+// runs it with the options chosen, shows each screen on the canvas and the
+// run's warnings, feeds the page's keys to the key wait, and saves the screen
+// shown as a PNG file and the run's data files.
 'use strict';
 
 (function () {
@@ -8,6 +9,7 @@
   const kHeight = 480;
   const kEscape = 27;
   const kEnter = 13;
+  const kUsageError = 2;  // the status of a run whose options are wrong, as on the command line
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
@@ -20,6 +22,10 @@
                           .map((id) => document.getElementById(id));
   const statusLine = document.getElementById('status');
   const messageBox = document.getElementById('message');
+  const warningsBox = document.getElementById('warnings');
+  const wellFunctionList = document.getElementById('well-function');
+  const unconfinedList = document.getElementById('unconfined');
+  const crsInput = document.getElementById('crs');
 
   // PC scan codes of the keys without a character: they reach the program
   // as 0 and then the code.
@@ -67,7 +73,8 @@
   }
 
   function onKeyDown(event) {
-    if (!running) return;
+    // Keys typed into the coordinate system's field are the field's.
+    if (!running || event.target === crsInput) return;
     const bytes = keyBytes(event);
     if (bytes === null) return;
     event.preventDefault();
@@ -124,6 +131,33 @@
     messageBox.textContent = message + '\n' + detail;
   }
 
+  // Why a run could not start: an option the program does not take.
+  function showProblem(problem) {
+    messageBox.textContent = problem;
+  }
+
+  function showWarnings(warnings) {
+    warningsBox.textContent = warnings;
+  }
+
+  // The options of a run, named as on the command line: --well-function,
+  // --unconfined and --crs ('' for none).
+  function chosenOptions() {
+    return { wellFunction: wellFunctionList.value, unconfined: unconfinedList.value,
+             crs: crsInput.value };
+  }
+
+  // A copy of `bytes` in the program's memory, which the caller frees.
+  function copyIn(bytes) {
+    const pointer = program._malloc(Math.max(bytes.length, 1));
+    program.HEAPU8.set(bytes, pointer);
+    return pointer;
+  }
+
+  function copyInText(text) {
+    return copyIn(new TextEncoder().encode(text + '\0'));
+  }
+
   // A fault of the program itself, not of the data file: the page cannot
   // run it again.
   function showCrash(error) {
@@ -143,45 +177,53 @@
     document.title = running ? 'drawdown - ' + name : 'drawdown';
   }
 
-  async function runOne(name, bytes) {
+  function endedStatus(name, status) {
+    if (status === 0) return name + ': the run has ended. Choose a data file to run again.';
+    if (status === kUsageError) {
+      return name + ': not run. Correct the option the message names and choose the file again.';
+    }
+    return name + ': the run stopped with exit status ' + status + '.';
+  }
+
+  async function runOne(name, bytes, options) {
     keys = [];
     keyWaiter = null;
     firstScreen = true;
     setDataReady(false);
     messageBox.textContent = '';
+    warningsBox.textContent = '';
     statusLine.textContent = name + ': any key goes on to the next screen, Escape ends the run.';
     setRunning(name);
     canvas.focus();
-    const encodedName = new TextEncoder().encode(name + '\0');
-    const namePointer = program._malloc(encodedName.length);
-    const bytesPointer = program._malloc(Math.max(bytes.length, 1));
-    program.HEAPU8.set(encodedName, namePointer);
-    program.HEAPU8.set(bytes, bytesPointer);
+    const pointers = [copyInText(name), copyIn(bytes), copyInText(options.wellFunction),
+                      copyInText(options.unconfined), copyInText(options.crs)];
+    const [namePointer, bytesPointer, ...optionPointers] = pointers;
     let status;
     try {
-      status = await program.ccall('RunInBrowser', 'number', ['number', 'number', 'number'],
-                                   [namePointer, bytesPointer, bytes.length], { async: true });
+      status = await program.ccall('RunInBrowser', 'number', ['number', 'number', 'number',
+                                   'number', 'number', 'number'],
+                                   [namePointer, bytesPointer, bytes.length, ...optionPointers],
+                                   { async: true });
     } finally {
-      program._free(bytesPointer);
-      program._free(namePointer);
+      pointers.forEach((pointer) => program._free(pointer));
       setRunning(null);
       keys = [];
     }
-    statusLine.textContent = status === 0
-      ? name + ': the run has ended. Choose a data file to run again.'
-      : name + ': the run stopped with exit status ' + status + '.';
+    statusLine.textContent = endedStatus(name, status);
     canvas.dataset.exitStatus = String(status);
   }
 
-  // A new file ends the run going on, as Escape would, and starts after it.
+  // A new file ends the run going on, as Escape would, and starts after it
+  // with the options chosen now.
   function startRun(name, bytes) {
     const number = ++requested;
+    const options = chosenOptions();
     delete canvas.dataset.exitStatus;
     if (running) {
       keys = [];
       sendKey(kEscape);
     }
-    runs = runs.then(() => (number === requested ? runOne(name, bytes) : undefined))
+    runs = runs.then(() => (number === requested ? runOne(name, bytes, options) : undefined))
                .catch(showCrash);
   }
 
@@ -279,7 +321,8 @@
   listExamples();
   clearScreen();
   fitScreen();
-  createDrawdown({ showScreen, clearScreen, showFailure, saveFile, nextKey, onAbort: showCrash })
+  createDrawdown({ showScreen, clearScreen, showFailure, showProblem, showWarnings, saveFile,
+                   nextKey, onAbort: showCrash })
       .then((module) => {
         program = module;
         listen();

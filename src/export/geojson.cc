@@ -125,4 +125,8 @@ std::string CrsUrn(std::string_view code) {
   return urn;
 }
 
+std::string_view CrsCodeProblem(std::string_view code) {
+  return CrsUrn(code).empty() ? "not of the form AUTHORITY:CODE, such as EPSG:25832" : "";
+}
+
 }  // namespace drawdown

@@ -57,4 +57,8 @@ class FeatureCollection {
 // gives "urn:ogc:def:crs:EPSG::25832"); empty when `code` has another form.
 std::string CrsUrn(std::string_view code);
 
+// What is wrong with `code` as a coordinate system's name, in words for the
+// user; empty when CrsUrn takes it.
+std::string_view CrsCodeProblem(std::string_view code);
+
 }  // namespace drawdown

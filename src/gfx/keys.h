@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace drawdown {
 
@@ -30,6 +31,22 @@ inline constexpr char kF12Scan = static_cast<char>(134);
 constexpr char FunctionKeyScan(int n) {
   if (n <= 10) return static_cast<char>(kF1Scan + n - 1);
   return n == 11 ? kF11Scan : kF12Scan;
+}
+
+// The PC scan code of Alt with the key that types `c`, 0 when it has none:
+// the letters (either case) by their place on the keyboard, the top row's
+// digits, - and =. Both the terminal and the window read such a key as 0 and
+// this code.
+constexpr char AltScan(char c) {
+  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm", "1234567890-="};
+  constexpr int kRowStarts[] = {16, 30, 44, 120};
+  for (int row = 0; row < 4; ++row) {
+    const std::size_t at = kRows[row].find(c);
+    if (at != std::string_view::npos)
+      return static_cast<char>(kRowStarts[row] + static_cast<int>(at));
+  }
+  return 0;
 }
 
 // Keys read from a device and not yet handed out, oldest first. Fixed size:

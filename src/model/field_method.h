@@ -1,8 +1,12 @@
 // The choices of how the drawdown field is computed, made by the run and
-// kept in the store.
+// kept in the store, and the names the command line and the web page give
+// them.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace drawdown {
 
@@ -15,5 +19,16 @@ enum class WellFunction : std::uint8_t { kCooperJacob, kTheis };
 // s - v s^2 / 2 on each well's term, or its inverse (1 - sqrt(1 - 2 v s)) / v
 // once on the sum of the wells, which is the drawdown the aquifer shows.
 enum class UnconfinedCorrection : std::uint8_t { kJacob, kForward };
+
+// The choices' names, in the order of their enumerators; the first is the
+// default.
+inline constexpr std::array<std::string_view, 2> kWellFunctionNames{"cooper-jacob", "theis"};
+inline constexpr std::array<std::string_view, 2> kUnconfinedCorrectionNames{"jacob", "forward"};
+
+// The well function called `name`; none for a name not in kWellFunctionNames.
+std::optional<WellFunction> WellFunctionNamed(std::string_view name);
+
+// The correction called `name`; none for a name not in kUnconfinedCorrectionNames.
+std::optional<UnconfinedCorrection> UnconfinedCorrectionNamed(std::string_view name);
 
 }  // namespace drawdown

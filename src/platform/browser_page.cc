@@ -25,6 +25,14 @@ EM_JS(void, PageShowFailure, (const char* message, const char* detail), {
   Module.showFailure(UTF8ToString(message), UTF8ToString(detail));
 });
 
+EM_JS(void, PageShowProblem, (const char* problem), {
+  Module.showProblem(UTF8ToString(problem));
+});
+
+EM_JS(void, PageShowWarnings, (const char* warnings), {
+  Module.showWarnings(UTF8ToString(warnings));
+});
+
 EM_JS(void, PageSaveFile, (const char* fileName, const char* text, int size), {
   Module.saveFile(UTF8ToString(fileName), HEAPU8.slice(text, text + size));
 });
@@ -122,6 +130,16 @@ void ShowFailureOnPage(std::string_view message, std::string_view detail) {
   const std::string messageText(message);
   const std::string detailText(detail);
   PageShowFailure(messageText.c_str(), detailText.c_str());
+}
+
+void ShowProblemOnPage(std::string_view problem) {
+  const std::string text(problem);
+  PageShowProblem(text.c_str());
+}
+
+void ShowWarningsOnPage(std::string_view warnings) {
+  const std::string text(warnings);
+  PageShowWarnings(text.c_str());
 }
 
 void SaveFileFromPage(std::string_view fileName, std::string_view text) {

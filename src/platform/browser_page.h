@@ -49,6 +49,13 @@ class BrowserPage final : public Surface, public Keyboard {
 // Shows the failure message and its plain-English account on the page.
 void ShowFailureOnPage(std::string_view message, std::string_view detail);
 
+// Shows a reason the page's run cannot start in place of a failure message.
+void ShowProblemOnPage(std::string_view problem);
+
+// Shows the run's warnings, lines ending in newlines (none: empty), in their
+// own place on the page.
+void ShowWarningsOnPage(std::string_view warnings);
+
 // Lets the page save `text` as the file `fileName` (the browser's download).
 void SaveFileFromPage(std::string_view fileName, std::string_view text);
 

@@ -67,6 +67,18 @@ char ScanOf(SDL_Keycode key) {
   }
 }
 
+// Alt held with a letter, digit, - or = reads as 0 and the key's scan code,
+// as at the terminal; true when the key was one. SDL names a key by the
+// unshifted character it types on the user's layout, as the terminal's ESC
+// and character do. With Ctrl held too it stays a Ctrl key.
+bool QueueAltKey(const SDL_Keysym& keysym, KeyQueue& keys) {
+  if ((keysym.mod & KMOD_ALT) == 0 || (keysym.mod & KMOD_CTRL) != 0) return false;
+  if (keysym.sym <= 0 || keysym.sym >= 128) return false;
+  const char scan = AltScan(static_cast<char>(keysym.sym));
+  if (scan != 0) keys.PushScan(scan);
+  return scan != 0;
+}
+
 // Keys whose character the window sends no text for: control keys and
 // Ctrl with a letter. Printable characters come as text input instead.
 void QueueKeyDown(const SDL_KeyboardEvent& event, KeyQueue& keys) {
@@ -222,10 +234,15 @@ void SdlWindow::Pump(int timeoutMs, KeyQueue& keys) {
         }
         break;
       case SDL_KEYDOWN:
-        QueueKeyDown(event.key, keys);
+        dropText_ = QueueAltKey(event.key.keysym, keys);
+        if (!dropText_) QueueKeyDown(event.key, keys);
+        break;
+      case SDL_KEYUP:
+        dropText_ = false;
         break;
       case SDL_TEXTINPUT:
-        QueueText(event.text.text, keys);
+        if (!dropText_) QueueText(event.text.text, keys);
+        dropText_ = false;
         break;
       default:
         break;

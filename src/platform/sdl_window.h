@@ -26,7 +26,8 @@ class SdlWindow {
   // Puts the raster on the window; it stays there until the next Show.
   void Show(const Raster& raster);
   // Handles the window's events for up to `timeoutMs` (-1: until a key
-  // comes), queueing its keys. Closing the window is Escape.
+  // comes), queueing its keys. Closing the window is Escape; Alt with a
+  // letter, digit, - or = is 0 and its PC scan code, one key.
   void Pump(int timeoutMs, KeyQueue& keys);
 
  private:
@@ -38,6 +39,9 @@ class SdlWindow {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::vector<std::uint32_t> pixels_;
+  // An Alt key was read from its key event, so the text the window may send
+  // for it, before the key is let go, is no second key.
+  bool dropText_ = false;
 };
 
 }  // namespace drawdown

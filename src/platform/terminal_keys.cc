@@ -118,23 +118,6 @@ DecodedKey DecodeCsi(std::string_view bytes) {
   return Unknown(0);
 }
 
-// The PC scan code of Alt with the key that types `c`, 0 when it has none:
-// the letters by their place on the keyboard, the top row's digits, - and =.
-char AltScan(char c) {
-  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr int kRowStarts[] = {16, 30, 44};
-  for (int row = 0; row < 3; ++row) {
-    const std::size_t at = kRows[row].find(c);
-    if (at != std::string_view::npos)
-      return static_cast<char>(kRowStarts[row] + static_cast<int>(at));
-  }
-  static constexpr std::string_view kTopRow = "1234567890-=";
-  const std::size_t at = kTopRow.find(c);
-  if (at == std::string_view::npos) return 0;
-  return static_cast<char>(120 + static_cast<int>(at));
-}
-
 // ESC and a printable byte: the terminal's way of sending Alt with a key.
 DecodedKey DecodeAlt(char c) {
   if (const char scan = AltScan(c); scan != 0) return Scan(2, scan);

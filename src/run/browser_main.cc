@@ -2,18 +2,24 @@
 // the run shows its screens on the page's canvas, each left by a page key;
 // the page may then save the run's data files.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "export/field_csv.h"
+#include "export/geojson.h"
 #include "export/map_layers.h"
 #include "input/data_file.h"
 #include "model/failure.h"
+#include "model/field_method.h"
 #include "model/model.h"
+#include "model/quoted.h"
 #include "model/site.h"
 #include "platform/browser_page.h"
 #include "platform/screen_file_name.h"
+#include "run/range_warnings.h"
 #include "run/run_phases.h"
+#include "run/usage_error.h"
 
 namespace drawdown {
 namespace {
@@ -21,6 +27,9 @@ namespace {
 // The data file's name as the page gave it: it names the pictures and the
 // data files, as a file named on the command line does.
 std::string runFileName;
+// The crs member of the run's GeoJSON files, from the code the page gave;
+// empty for none.
+std::string runCrsUrn;
 
 void ShowFailure(const Failure& failure) {
   std::string message = failure.Message();
@@ -34,11 +43,12 @@ void ShowFailure(const Failure& failure) {
 enum DataFileKind { kFieldCsv = 0, kContours = 1, kWells = 2, kOutline = 3 };
 
 // Saves one data file of the run, named and made as the command line's
-// --csv and --geojson make it (no coordinate system: the page offers none).
+// --csv and --geojson (with --crs when the page gave a code) make it.
 // Throws Failure: the tracer's.
 void SaveDataFile(int kind) {
   const std::string stem = ScreenFileStem(runFileName);
-  const LayerOptions layers{.programVersion = DRAWDOWN_VERSION, .dataFileName = runFileName};
+  const LayerOptions layers{
+      .programVersion = DRAWDOWN_VERSION, .dataFileName = runFileName, .crsUrn = runCrsUrn};
   switch (kind) {
     case kFieldCsv:
       return SaveFileFromPage(stem + "-field.csv", FieldCsv());
@@ -53,17 +63,47 @@ void SaveDataFile(int kind) {
   }
 }
 
+// Puts the page's choices for the run into the store and runCrsUrn, as the
+// command line's --well-function, --unconfined and --crs would; an empty code
+// asks for no crs member. Returns what is wrong with a choice, empty when
+// nothing is.
+std::string TakeRunOptions(std::string_view wellFunction, std::string_view unconfined,
+                           std::string_view crsCode) {
+  const std::optional<WellFunction> function = WellFunctionNamed(wellFunction);
+  if (!function) return "well function " + Quoted(wellFunction) + ": no such well function";
+  const std::optional<UnconfinedCorrection> correction = UnconfinedCorrectionNamed(unconfined);
+  if (!correction) {
+    return "unconfined correction " + Quoted(unconfined) + ": no such correction";
+  }
+  if (!crsCode.empty() && !CrsCodeProblem(crsCode).empty()) {
+    return "coordinate system " + Quoted(crsCode) + ": " + std::string(CrsCodeProblem(crsCode));
+  }
+  model.wellFunction = *function;
+  model.unconfinedCorrection = *correction;
+  runCrsUrn = CrsUrn(crsCode);
+  return {};
+}
+
 }  // namespace
 }  // namespace drawdown
 
 // Runs the data file `bytes` (of `size` bytes) named `name`, from a fresh
-// store; returns the exit status the program would end with. The page calls
-// it through Emscripten's asynchronous ccall: the run is suspended at every
-// key wait. The page starts no second run before this one has returned.
-extern "C" int RunInBrowser(const char* name, const char* bytes, int size) {
+// store, with the well function, unconfined correction and coordinate system
+// code named as on the command line (an empty code for none); returns the
+// exit status the program would end with, kUsageError without running when
+// a choice is wrong. The page calls it through Emscripten's asynchronous
+// ccall: the run is suspended at every key wait. The page starts no second
+// run before this one has returned.
+extern "C" int RunInBrowser(const char* name, const char* bytes, int size, const char* wellFunction,
+                            const char* unconfined, const char* crsCode) {
   using namespace drawdown;
   model = Model{};
   site = Site{};
+  const std::string problem = TakeRunOptions(wellFunction, unconfined, crsCode);
+  if (!problem.empty()) {
+    ShowProblemOnPage(problem);
+    return kUsageError;
+  }
   runFileName = name;
   model.dataFileName.Assign(runFileName);
   OpenDataBytes(bytes, static_cast<std::size_t>(size));
@@ -71,7 +111,10 @@ extern "C" int RunInBrowser(const char* name, const char* bytes, int size) {
   UseSurface(page);
   UseKeyboard(page);
   try {
-    RunPhases();
+    ComputePhases();
+    // The lines the command line writes to standard error, before the screens.
+    ShowWarningsOnPage(CooperJacobRangeWarnings(runFileName));
+    ShowScreens();
     page.CloseGraph();
     return 0;
   } catch (const Failure& failure) {

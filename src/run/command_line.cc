@@ -2,13 +2,17 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/geojson.h"
+#include "model/field_method.h"
 
 namespace drawdown {
 namespace {
@@ -55,10 +59,8 @@ void AddDisplayOptions(CLI::App& app, RunOptions& options) {
 
 // A code GDAL can name in the GeoJSON's crs member.
 const CLI::Validator kCrsCode(
-    [](const std::string& value) {
-      return CrsUrn(value).empty() ? "not of the form AUTHORITY:CODE, such as EPSG:25832" : "";
-    },
-    "", "AUTHORITY:CODE");
+    [](const std::string& value) { return std::string(CrsCodeProblem(value)); }, "",
+    "AUTHORITY:CODE");
 
 void AddDataFileOptions(CLI::App& app, RunOptions& options) {
   app.add_flag("--csv", options.csv, "also save the drawdown table as <stem>-field.csv");
@@ -72,29 +74,35 @@ void AddDataFileOptions(CLI::App& app, RunOptions& options) {
       ->needs(geojson);
 }
 
+// The names CLI11 accepts for a choice.
+template <std::size_t kCount>
+std::vector<std::string> NameList(const std::array<std::string_view, kCount>& names) {
+  return {names.begin(), names.end()};
+}
+
 // The field's well function and unconfined correction, by name; the
-// defaults give the field the program has always computed.
+// defaults give the field the program has always computed. CLI11 checks the
+// name before it calls the function.
 void AddFieldOptions(CLI::App& app, RunOptions& options) {
   app.add_option_function<std::string>(
          "--well-function",
          [&options](const std::string& name) {
-           options.wellFunction =
-               name == "theis" ? WellFunction::kTheis : WellFunction::kCooperJacob;
+           options.wellFunction = WellFunctionNamed(name).value_or(WellFunction::kCooperJacob);
          },
          "cooper-jacob (the default, with 3.14 for pi) or the exact theis")
       ->type_name("NAME")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
-      ->check(CLI::IsMember({"cooper-jacob", "theis"}));
+      ->check(CLI::IsMember(NameList(kWellFunctionNames)));
   app.add_option_function<std::string>(
          "--unconfined",
          [&options](const std::string& name) {
            options.unconfined =
-               name == "forward" ? UnconfinedCorrection::kForward : UnconfinedCorrection::kJacob;
+               UnconfinedCorrectionNamed(name).value_or(UnconfinedCorrection::kJacob);
          },
          "jacob (the default, each well corrected) or forward (the sum)")
       ->type_name("NAME")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
-      ->check(CLI::IsMember({"jacob", "forward"}));
+      ->check(CLI::IsMember(NameList(kUnconfinedCorrectionNames)));
 }
 
 // A report format by its name, in any case, which the option then holds in

@@ -4,12 +4,9 @@
 #include <optional>
 
 #include "run/run_options.h"
+#include "run/usage_error.h"
 
 namespace drawdown {
-
-// The exit status of a usage error: not a run-time error number, so a
-// script can tell a wrong command line from a failed run.
-inline constexpr int kUsageError = 2;
 
 struct CommandLine {
   RunOptions options;

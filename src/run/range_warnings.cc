@@ -4,19 +4,30 @@
 
 namespace drawdown {
 
-void WarnOutsideCooperJacobRange(std::FILE* out, std::string_view source) {
+std::string CooperJacobRangeWarnings(std::string_view source) {
   const int pairs = model.nodeCount * model.wellCount;
+  std::string text;
   for (int t = 1; t <= model.timeCount; ++t) {
     const CooperJacobRange& range = model.cooperJacobRange[t];
     if (range.pairsAboveFiveHundredths == 0) continue;
-    std::fprintf(out,
-                 "%.*s: time %d (%g): Cooper-Jacob errs by more than 2 %% at %d of %d "
-                 "node-well pairs (u > 0.05), and %d of them have u >= 0.5625, where the "
-                 "well's term is zero or negative; largest u %.4g; --well-function theis gives "
-                 "the exact values\n",
-                 static_cast<int>(source.size()), source.data(), t, model.times[t].value(),
-                 range.pairsAboveFiveHundredths, pairs, range.pairsNotPositive, range.largestU);
+    // Room for the words and six numbers of at most 24 characters each.
+    char rest[400];
+    std::snprintf(rest, sizeof rest,
+                  ": time %d (%g): Cooper-Jacob errs by more than 2 %% at %d of %d "
+                  "node-well pairs (u > 0.05), and %d of them have u >= 0.5625, where the "
+                  "well's term is zero or negative; largest u %.4g; --well-function theis "
+                  "gives the exact values\n",
+                  t, model.times[t].value(), range.pairsAboveFiveHundredths, pairs,
+                  range.pairsNotPositive, range.largestU);
+    text += source;
+    text += rest;
   }
+  return text;
+}
+
+void WarnOutsideCooperJacobRange(std::FILE* out, std::string_view source) {
+  const std::string text = CooperJacobRangeWarnings(source);
+  std::fwrite(text.data(), 1, text.size(), out);
 }
 
 }  // namespace drawdown

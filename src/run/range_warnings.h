@@ -3,13 +3,17 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace drawdown {
 
-// Writes to `out` one line, beginning with `source`, per evaluation time at
-// which some node-well pair has u > 0.05, from the store's cooperJacobRange
-// (nothing after a Theis field).
+// One line, beginning with `source` and ending with a newline, per
+// evaluation time at which some node-well pair has u > 0.05, from the store's
+// cooperJacobRange; empty after a Theis field or inside the range.
+std::string CooperJacobRangeWarnings(std::string_view source);
+
+// Writes CooperJacobRangeWarnings(source) to `out`.
 void WarnOutsideCooperJacobRange(std::FILE* out, std::string_view source);
 
 }  // namespace drawdown

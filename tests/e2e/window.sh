@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real window on a virtual X display: it appears titled after the data
 # file, shows the drawn picture scaled by a whole number, and the keys typed
-# into it reach the program ('a', Escape, and each arrow as 0 then its own scan code).
+# into it reach the program ('a', Escape, and each arrow as 0 then its own scan code;
+# Alt with a letter, a digit, - or = as 0 then its PC scan code, one key without a
+# character after it).
 # Usage: bash window.sh <drawdown binary> <source dir>
 set -euo pipefail
 probe="$(cd "$(dirname "$1")" && pwd)/tests/window_probe"
@@ -21,7 +23,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/virtual_display.sh"
 start_virtual_display
 
 cd "$work"
-"$probe" 10 >"$work/out" 2>"$work/err" &
+"$probe" 35 >"$work/out" 2>"$work/err" &
 probe_pid=$!
 window=$(timeout 10 xdotool search --sync --name '^drawdown - probe\.dat$' | head -1 || true)
 [ -n "$window" ] || fail "no window; probe said: $(cat "$work/err")"
@@ -43,9 +45,13 @@ size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print
 xdotool key a
 xdotool key Escape
 xdotool key Up Down Left Right
+# The PC's codes of Alt+Q, P, A, L, Z, X, M, 1, 9, 0, -, =; the 'b' after them
+# shows no character of an Alt key was read as a key of its own.
+xdotool key alt+q alt+p alt+a alt+l alt+z alt+x alt+m alt+1 alt+9 alt+0 alt+minus alt+equal b
 timeout 10 tail --pid="$probe_pid" -f /dev/null || fail "probe still waiting for keys"
 probe_pid=""
 keys=$(sed -n '2,$p' "$work/out" | tr '\n' ' ')
 expected="97 27 0 72 0 80 0 75 0 77 "
+expected+="0 16 0 25 0 30 0 38 0 44 0 45 0 50 0 120 0 128 0 129 0 130 0 131 98 "
 [ "$keys" = "$expected" ] || fail "keys read: '$keys', expected '$expected'"
 echo "window test passed"

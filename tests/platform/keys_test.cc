@@ -122,6 +122,67 @@ TEST(DecodeTerminalKey, BytesBecomeKeys) {
   }
 }
 
+// The PC's scan codes of Alt with each key, as the BIOS keyboard tables give
+// them; the terminal and the window both read Alt keys through AltScan.
+TEST(AltScan, GivesThePcScanCodeOfEachAltKey) {
+  const struct {
+    char key;
+    int scan;
+  } cases[] = {
+      {'q', 16},
+      {'w', 17},
+      {'e', 18},
+      {'r', 19},
+      {'t', 20},
+      {'y', 21},
+      {'u', 22},
+      {'i', 23},
+      {'o', 24},
+      {'p', 25},
+      {'a', 30},
+      {'s', 31},
+      {'d', 32},
+      {'f', 33},
+      {'g', 34},
+      {'h', 35},
+      {'j', 36},
+      {'k', 37},
+      {'l', 38},
+      {'z', 44},
+      {'x', 45},
+      {'c', 46},
+      {'v', 47},
+      {'b', 48},
+      {'n', 49},
+      {'m', 50},
+      {'1', 120},
+      {'2', 121},
+      {'3', 122},
+      {'4', 123},
+      {'5', 124},
+      {'6', 125},
+      {'7', 126},
+      {'8', 127},
+      {'9', 128},
+      {'0', 129},
+      {'-', 130},
+      {'=', 131},
+      {'Q', 16},
+      {'M', 50},
+      {'X', 45},
+      // Keys the PC gives Alt no code for.
+      {';', 0},
+      {'!', 0},
+      {' ', 0},
+      {'[', 0},
+      {'\0', 0},
+      {'\t', 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(static_cast<unsigned char>(AltScan(c.key)), c.scan) << "Alt+" << c.key;
+  }
+}
+
 std::vector<int> ReadKeys(TerminalKeys& keys, int count) {
   std::vector<int> read;
   for (int i = 0; i < count; ++i) {

@@ -6,7 +6,9 @@
 // The figures it measures are printed, and written to <figures file> too, so
 // that make test can show them; none is tested.
 // The data files it saves must equal, byte for byte, the ones the native
-// program writes with --csv and --geojson.
+// program writes with --csv and --geojson; with the page's run options, the
+// files, screens and warnings must equal the native program's with the same
+// options.
 // Usage: node page_test.js <page folder> <source folder> <figures file> <drawdown binary>
 'use strict';
 const { test, before, after } = require('node:test');
@@ -31,6 +33,8 @@ let browser;
 let page;
 let decoder;  // a blank page whose PNG decoder reads the files to compare with
 let scratch;
+let session;      // the DevTools session that says where downloads go
+let downloadDir;  // where the page's downloads go now
 const consoleErrors = [];
 const figures = [];
 
@@ -68,9 +72,8 @@ before(async () => {
     if (message.type() === 'error') consoleErrors.push(message.text());
   });
   page.on('pageerror', (error) => consoleErrors.push(String(error)));
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior',
-                     { behavior: 'allow', downloadPath: path.join(scratch, 'downloads') });
+  session = await page.createCDPSession();
+  await freshDownloads();
   await page.setViewport({ width: 800, height: 600 });
   await page.goto(pageUrl);
   await page.waitForFunction(() => document.body.dataset.ready === 'true', kWait);
@@ -179,9 +182,17 @@ async function dropFile(name, bytes) {
   }, name, Buffer.from(bytes).toString('base64'));
 }
 
+// Sends the downloads from now on to a new empty folder, so that a file saved
+// again under the same name is not taken for one saved before.
+async function freshDownloads() {
+  downloadDir = fs.mkdtempSync(path.join(scratch, 'downloads-'));
+  await session.send('Browser.setDownloadBehavior',
+                     { behavior: 'allow', downloadPath: downloadDir });
+}
+
 // The bytes of a file the page saved, once the download is complete.
 async function waitForDownload(name) {
-  const saved = path.join(scratch, 'downloads', name);
+  const saved = path.join(downloadDir, name);
   for (let i = 0; i < 200 && !fs.existsSync(saved); ++i) {
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
@@ -331,6 +342,145 @@ test('the data files saved during a run are the ones the program writes', async 
   await page.keyboard.press('Escape');
   await waitForEnd(0);
   assert.equal(await page.$eval('#message', (m) => m.textContent), '');
+});
+
+// Sets the run options on the page as a user does; unnamed ones to their defaults.
+async function chooseOptions({ wellFunction = 'cooper-jacob', unconfined = 'jacob', crs = '' } = {}) {
+  await page.select('#well-function', wellFunction);
+  await page.select('#unconfined', unconfined);
+  await page.$eval('#crs', (input) => { input.value = ''; });
+  if (crs !== '') await page.type('#crs', crs);
+}
+
+// Runs the native program on an example in a new folder of its own with
+// `args`; returns the folder and what it wrote to standard error.
+function runNative(file, args) {
+  const folder = fs.mkdtempSync(path.join(scratch, 'native-'));
+  const run = childProcess.spawnSync(nativeProgram, ['--no-window', '-o', folder, ...args, file],
+                                     { cwd: examplesDir, encoding: 'latin1' });
+  assert.equal(run.status, 0, run.stderr);
+  return { folder, stderr: run.stderr };
+}
+
+test('with the well function and correction chosen, the CSV and the maps are the program\'s',
+     async () => {
+       const cases = [
+         { file: 'wells.dat', options: { wellFunction: 'theis' },
+           args: ['--well-function', 'theis'] },
+         { file: 'wells.dat', options: { unconfined: 'forward' },
+           args: ['--unconfined', 'forward'] },
+         { file: 'largest.dat', options: { wellFunction: 'theis', unconfined: 'forward' },
+           args: ['--well-function', 'theis', '--unconfined', 'forward'] },
+       ];
+       try {
+         for (const { file, options, args } of cases) {
+           const what = `${file} with ${args.join(' ')}`;
+           const stem = path.basename(file, '.dat');
+           const plain = runNative(file, ['--csv']);
+           const native = runNative(file, ['--csv', ...args]);
+           // Else the case would not show that the page passes the option on.
+           assert.ok(!fs.readFileSync(path.join(plain.folder, `${stem}-field.csv`))
+                         .equals(fs.readFileSync(path.join(native.folder, `${stem}-field.csv`))),
+                     `${what}: the option changes nothing`);
+           await freshDownloads();
+           await chooseOptions(options);
+           await chooseExample(file);
+           await waitForScreen(`${stem}-mesh.png`);
+           await page.click('#save-csv');
+           const saved = await waitForDownload(`${stem}-field.csv`);
+           assert.ok(saved.equals(fs.readFileSync(path.join(native.folder, `${stem}-field.csv`))),
+                     `${what}: the CSV differs`);
+           await page.focus('#screen');
+           await page.keyboard.press('a');
+           await waitForScreen(`${stem}-time1.png`);
+           assertSamePicture(await canvasPicture(),
+                             await decodePng(fs.readFileSync(
+                                 path.join(native.folder, `${stem}-time1.png`))),
+                             `${what}: ${stem}-time1.png`);
+           await page.keyboard.press('Escape');
+           await waitForEnd(0);
+         }
+       } finally {
+         await chooseOptions();
+       }
+     });
+
+test('the warnings shown are the lines the program writes to standard error', async () => {
+  const cases = [
+    { options: {}, args: [], warns: true },
+    { options: { wellFunction: 'theis' }, args: ['--well-function', 'theis'], warns: false },
+  ];
+  try {
+    for (const { options, args, warns } of cases) {
+      const native = runNative('largest.dat', args);
+      assert.equal(native.stderr !== '', warns, `largest.dat ${args.join(' ')}: ${native.stderr}`);
+      await chooseOptions(options);
+      await chooseExample('largest.dat');
+      await waitForScreen('largest-mesh.png');
+      const shown = await page.$eval('#warnings', (w) => ({
+        text: w.textContent, height: w.getBoundingClientRect().height }));
+      assert.equal(shown.text, native.stderr, `largest.dat ${args.join(' ')}`);
+      assert.equal(shown.height > 0, warns, 'the warnings are seen, and only when there are some');
+      await page.keyboard.press('Escape');
+      await waitForEnd(0);
+    }
+  } finally {
+    await chooseOptions();
+  }
+});
+
+test('a coordinate system typed during a run lands in the next run\'s GeoJSON', async () => {
+  const native = runNative('wells.dat', ['--geojson', '--crs', 'EPSG:25832']);
+  try {
+    await chooseExample('wells.dat');
+    await waitForScreen('wells-mesh.png');
+    // The keys typed into the field are the field's, not the run's.
+    await page.type('#crs', 'EPSG:25832');
+    assert.equal(await page.$eval('#crs', (input) => input.value), 'EPSG:25832');
+    await page.focus('#screen');
+    await page.keyboard.press('a');
+    await expectScreen('wells-time1.png');
+    await page.keyboard.press('Escape');
+    await waitForEnd(0);
+
+    await freshDownloads();
+    await chooseExample('wells.dat');
+    await waitForScreen('wells-mesh.png');
+    for (const [button, layer] of [['#save-contours', 'contours'], ['#save-wells', 'wells'],
+                                   ['#save-outline', 'outline']]) {
+      await page.click(button);
+      const saved = await waitForDownload(`wells-${layer}.geojson`);
+      assert.ok(saved.equals(fs.readFileSync(path.join(native.folder, `wells-${layer}.geojson`))),
+                `wells-${layer}.geojson differs`);
+    }
+    await page.keyboard.press('Escape');
+    await waitForEnd(0);
+  } finally {
+    await chooseOptions();
+  }
+});
+
+test('a coordinate system the command line refuses is shown and nothing runs', async () => {
+  try {
+    for (const code of ['25832', 'EPSG:', 'EPSG 25832']) {
+      const native = childProcess.spawnSync(nativeProgram, ['--geojson', '--crs', code,
+                                                            'wells.dat'],
+                                            { cwd: examplesDir, encoding: 'latin1' });
+      assert.equal(native.status, 2, native.stderr);
+      const reason = /^drawdown: --crs: (.*)$/m.exec(native.stderr);
+      assert.ok(reason, native.stderr);
+      await chooseOptions({ crs: code });
+      await chooseExample('wells.dat');
+      await waitForEnd(2);
+      assert.equal(await page.$eval('#message', (m) => m.textContent),
+                   `coordinate system "${code}": ${reason[1]}`);
+      await expectBlankScreen();
+      assert.equal(await page.$eval('#warnings', (w) => w.textContent), '');
+      assert.ok(await page.$eval('#save-csv', (b) => b.disabled), 'data files offered');
+    }
+  } finally {
+    await chooseOptions();
+  }
 });
 
 test('the picture is enlarged by a whole number and its pixels stay sharp', async () => {
