@@ -8,18 +8,8 @@
 set -euo pipefail
 drawdown=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 source=$2
-work=$(mktemp -d)
-xvfb_pid=""
-run_pid=""
-cleanup() {
-  [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "command line window test: $*" >&2; exit 1; }
-
-source "$(dirname "${BASH_SOURCE[0]}")/lib/virtual_display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/window_test.sh"
+window_test "command line window test"
 start_virtual_display
 
 cd "$work"

@@ -8,23 +8,13 @@
 set -euo pipefail
 probe="$(cd "$(dirname "$1")" && pwd)/tests/window_probe"
 [ -x "$probe" ] || { echo "window test: no $probe" >&2; exit 1; }
-work=$(mktemp -d)
-xvfb_pid=""
-probe_pid=""
-cleanup() {
-  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "window test: $*" >&2; exit 1; }
-
-source "$(dirname "${BASH_SOURCE[0]}")/lib/virtual_display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/window_test.sh"
+window_test "window test"
 start_virtual_display
 
 cd "$work"
 "$probe" 35 >"$work/out" 2>"$work/err" &
-probe_pid=$!
+run_pid=$!
 window=$(timeout 10 xdotool search --sync --name '^drawdown - probe\.dat$' | head -1 || true)
 [ -n "$window" ] || fail "no window; probe said: $(cat "$work/err")"
 xdotool windowfocus --sync "$window"
@@ -48,8 +38,8 @@ xdotool key Up Down Left Right
 # The PC's codes of Alt+Q, P, A, L, Z, X, M, 1, 9, 0, -, =; the 'b' after them
 # shows no character of an Alt key was read as a key of its own.
 xdotool key alt+q alt+p alt+a alt+l alt+z alt+x alt+m alt+1 alt+9 alt+0 alt+minus alt+equal b
-timeout 10 tail --pid="$probe_pid" -f /dev/null || fail "probe still waiting for keys"
-probe_pid=""
+timeout 10 tail --pid="$run_pid" -f /dev/null || fail "probe still waiting for keys"
+run_pid=""
 keys=$(sed -n '2,$p' "$work/out" | tr '\n' ' ')
 expected="97 27 0 72 0 80 0 75 0 77 "
 expected+="0 16 0 25 0 30 0 38 0 44 0 45 0 50 0 120 0 128 0 129 0 130 0 131 98 "

@@ -7,19 +7,10 @@
 set -euo pipefail
 drawdown=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 source_dir=$2
-work=$(mktemp -d)
-xvfb_pid=""
-run_pid=""
-cleanup() {
-  [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "window keys and loss test: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/window_test.sh"
+window_test "window keys and loss test"
 prompt=$'Give the name of the data-file\n----> '
 
-source "$(dirname "${BASH_SOURCE[0]}")/lib/virtual_display.sh"
 # The display libraries SDL loads and unloads again leave leaks that are not
 # the program's, so in the sanitized build the leak check is off here.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
