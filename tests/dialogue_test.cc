@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "run_program.h"
@@ -137,13 +136,8 @@ TEST(Dialogue, EmptyNameReadsStandardInput) {
   EXPECT_EQ(result.err, "drawdown: data file line 10, column 4: \".5\" is not a number\n");
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::string OneWellWithTitle(const std::string& titleLine) {
-  std::string data = ReadFile(SourceDir() / "examples" / "onewell.dat");
+  std::string data = ReadWholeFile(SourceDir() / "examples" / "onewell.dat");
   const std::size_t title = data.rfind('\n', data.size() - 2) + 1;
   return data.substr(0, title) + titleLine;
 }

@@ -14,13 +14,6 @@
 namespace drawdown::testing {
 namespace {
 
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::filesystem::path TestRoot() {
   return std::filesystem::temp_directory_path() / ("drawdown-test-" + std::to_string(getpid()));
 }
@@ -40,6 +33,13 @@ const ::testing::Environment* const removeWorkDirs =
 }  // namespace
 
 std::filesystem::path SourceDir() { return DRAWDOWN_SOURCE_DIR; }
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 std::filesystem::path MakeWorkDir(const std::string& name) {
   auto dir = TestRoot() / name;
@@ -138,8 +138,8 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::s
   waitpid(pid, &wstatus, 0);
   ProgramResult result;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  result.out = Slurp(outPath);
-  result.err = Slurp(errPath);
+  result.out = ReadWholeFile(outPath);
+  result.err = ReadWholeFile(errPath);
   std::filesystem::remove(inPath);
   std::filesystem::remove(outPath);
   std::filesystem::remove(errPath);

@@ -46,6 +46,9 @@ int WaitForProgram(pid_t pid);
 // range (the lines "<source>: time N (...): Cooper-Jacob errs ...").
 std::string WithoutRangeWarnings(const std::string& err);
 
+// The bytes of a file, as they are; empty when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);
+
 // A fresh empty folder under the test's temporary directory.
 std::filesystem::path MakeWorkDir(const std::string& name);
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,11 +37,6 @@ std::string DataFile(const Problem& p) {
        << x << " 0 " << x << " 100 " << x + 100 << " 0 " << x + 100 << " 100\n"
        << "2 2\n4\n1 3 4 2\n1\n0.5\nOne well\n";
   return text.str();
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // The drawdown column of the CSV row of time 1, node 1 (the first row).
@@ -79,7 +73,7 @@ TEST_P(FieldOptions, GiveTheDrawdownOfTheirMethod) {
   arguments.push_back("case.dat");
   const ProgramResult result = RunProgram(arguments, "", dir);
   ASSERT_EQ(result.status, 0) << result.out << result.err;
-  EXPECT_NEAR(FirstDrawdown(ReadText(dir / "case-field.csv")), c.drawdown, c.tolerance);
+  EXPECT_NEAR(FirstDrawdown(ReadWholeFile(dir / "case-field.csv")), c.drawdown, c.tolerance);
 }
 
 // The textbook case (Q 4088 m3/d, T 1000 m2/d, S 3e-4, r 1000 m, t 10 d) and

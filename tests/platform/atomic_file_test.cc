@@ -10,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "model/failure.h"
@@ -20,13 +19,6 @@ namespace drawdown {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::set<std::string> Entries(const fs::path& dir) {
   std::set<std::string> names;
@@ -45,10 +37,10 @@ TEST(AtomicFile, ReplacesTheTargetWithTheWholeTextAndLeavesNothingElse) {
   const std::string bytes = std::string(100000, 'x') + "end\n";
   WriteFileAtomically(target, bytes);
   umask(before);
-  EXPECT_EQ(Slurp(target), bytes);
+  EXPECT_EQ(testing::ReadWholeFile(target), bytes);
   // The link is replaced, not followed.
   EXPECT_FALSE(fs::is_symlink(target));
-  EXPECT_EQ(Slurp(dir / "elsewhere.csv"), "keep me");
+  EXPECT_EQ(testing::ReadWholeFile(dir / "elsewhere.csv"), "keep me");
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                 fs::perms::others_read);

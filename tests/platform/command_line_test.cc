@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -21,16 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string OneWell() { return ReadText(SourceDir() / "examples" / "onewell.dat"); }
+std::string OneWell() { return ReadWholeFile(SourceDir() / "examples" / "onewell.dat"); }
 
 // The one-well example's three screens saved as <folder>/<stem>-*.png, each
 // equal to the golden picture of the example.
@@ -120,7 +114,7 @@ TEST(CommandLine, UsesALongNameWhole) {
 
 // The project's version as CMakeLists.txt declares it.
 std::string ProjectVersion() {
-  const std::string cmake = ReadText(SourceDir() / "CMakeLists.txt");
+  const std::string cmake = ReadWholeFile(SourceDir() / "CMakeLists.txt");
   std::smatch match;
   EXPECT_TRUE(
       std::regex_search(cmake, match, std::regex(R"(project\(drawdown VERSION ([0-9.]+))")));

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -123,11 +122,7 @@ TEST(NoDisplay, DriversThatShowNoWindowSaveThePictures) {
 TEST(ScreenFailure, ClosesTheScreenAndReportsTheNode) {
   const fs::path dir = MakeWorkDir("screen-failure");
   fs::copy_file(SourceDir() / "examples" / "mode0.dat", dir / "far.dat");
-  std::string text;
-  {
-    std::ifstream in(dir / "far.dat", std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string text = ReadWholeFile(dir / "far.dat");
   // Node 9, the last listed, moves a million metres to the right.
   const std::string last = "100 0   100 50   100 100";
   text.replace(text.find(last), last.size(), "100 0   100 50   100000000 100");

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,11 +18,6 @@ namespace drawdown::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::vector<std::string> Names(const fs::path& dir) {
   std::vector<std::string> names;
@@ -62,7 +56,7 @@ TEST(HostileFolder, LinksAtThePictureNamesLeaveTheirTargetUntouched) {
 
   const ProgramResult result = RunProgram("onewell.dat\n", dir);
   EXPECT_EQ(result.status, 0) << result.out << result.err;
-  EXPECT_EQ(Slurp(victim), "mine alone\n");
+  EXPECT_EQ(ReadWholeFile(victim), "mine alone\n");
   EXPECT_EQ(fs::status(victim).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
   for (const std::string& screen : screens) {
@@ -96,7 +90,8 @@ TEST(HostileFolder, AHundredRunsInOneFolderAllSaveWholePictures) {
   }
   for (int i = 0; i < kRuns; ++i) {
     EXPECT_EQ(WaitForProgram(runs[static_cast<std::size_t>(i)]), 0) << "run " << i;
-    EXPECT_EQ(WithoutRangeWarnings(Slurp(side / ("err" + std::to_string(i)))), "") << "run " << i;
+    EXPECT_EQ(WithoutRangeWarnings(ReadWholeFile(side / ("err" + std::to_string(i)))), "")
+        << "run " << i;
   }
   // The files of the two data files, and only those; wells.dat has a third time.
   EXPECT_EQ(Names(dir),
@@ -131,9 +126,9 @@ TEST(HostileOutputs, AFileSizeLimitFailsThePictureWithTheGraphicsMessage) {
   const int status = WaitForProgram(StartProgram(dir, launch));
   for (const int fd : {launch.in, launch.out, launch.err}) close(fd);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(Slurp(side / "out"),
+  EXPECT_EQ(ReadWholeFile(side / "out"),
             std::string(kPrompt) + "BGI Error: Graphics not initialized (use InitGraph)\r\n");
-  EXPECT_EQ(WithoutRangeWarnings(Slurp(side / "err")),
+  EXPECT_EQ(WithoutRangeWarnings(ReadWholeFile(side / "err")),
             "drawdown: cannot save screen to \"onewell-mesh.png\": File too large\n");
   EXPECT_EQ(Names(dir), std::vector<std::string>{"onewell.dat"});
 }

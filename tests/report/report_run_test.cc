@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -16,11 +15,6 @@ namespace drawdown::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 fs::path WorkDirWithOneWell(const std::string& name) {
   fs::path dir = MakeWorkDir(name);
@@ -79,7 +73,8 @@ TEST(ReportRun, TheSameDataFileGivesTheSameFiles) {
   ASSERT_EQ(names.size(), 3U + 1U + 3U + 3U);
   EXPECT_EQ(Entries(dir / "second"), names);
   for (const std::string& name : names) {
-    EXPECT_TRUE(ReadText(dir / "first" / name) == ReadText(dir / "second" / name)) << name;
+    EXPECT_TRUE(ReadWholeFile(dir / "first" / name) == ReadWholeFile(dir / "second" / name))
+        << name;
   }
 }
 
@@ -87,7 +82,7 @@ TEST(ReportRun, TheSameDataFileGivesTheSameFiles) {
 // does; the status is the first failure's.
 TEST(ReportRun, AFailedFileWritesNoReport) {
   const fs::path dir = WorkDirWithOneWell("report-failed");
-  std::string zeroTime = ReadText(dir / "onewell.dat");
+  std::string zeroTime = ReadWholeFile(dir / "onewell.dat");
   zeroTime.replace(zeroTime.find("10 100"), 6, "0 100");
   std::ofstream(dir / "zero.dat", std::ios::binary) << zeroTime;
   const ProgramResult result =
@@ -122,7 +117,7 @@ TEST(ReportRun, AFileThatCannotBeWrittenFailsAndLeavesNoTemporaryFile) {
 TEST(ReportRun, StandardInputNamesTheFilesStdin) {
   const fs::path dir = WorkDirWithOneWell("report-stdin");
   const ProgramResult result =
-      RunProgram({"--report", "pdf", "-"}, ReadText(dir / "onewell.dat"), dir);
+      RunProgram({"--report", "pdf", "-"}, ReadWholeFile(dir / "onewell.dat"), dir);
   ASSERT_EQ(result.status, 0) << result.out << result.err;
   const std::string text = Output("pdftotext '" + (dir / "stdin-report.pdf").string() + "' -");
   EXPECT_NE(text.find("data file: standard input"), std::string::npos) << text;
