@@ -119,6 +119,22 @@ class PngPlatform : public ::testing::Test {
     options.keyInput = keyInput_;
     return options;
   }
+  // In a forked child with the program's handlers: saves a picture whose
+  // write the 64-byte size limit stops, where `atLimit` raises the signal
+  // under test.
+  [[noreturn]] void SaveAtTheFileLimit(void (*atLimit)(int)) const {
+    InstallBreakHandler();
+    struct sigaction action {};
+    action.sa_handler = atLimit;
+    sigaction(SIGXFSZ, &action, nullptr);
+    const rlimit limit{64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Platform platform("case.dat", Options(folder_));
+    platform.InitGraph();
+    DrawSample(platform);
+    platform.KeyPressed();  // saves the picture: the signal comes inside
+    _exit(0);
+  }
   void Type(const std::string& keys) {
     ASSERT_EQ(write(keyWriter_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
@@ -228,19 +244,7 @@ void BreakAtFileLimit(int) { raise(SIGINT); }
 TEST_F(PngPlatform, CtrlCWhileAPictureIsWrittenLeavesNoFile) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    InstallBreakHandler();
-    struct sigaction action {};
-    action.sa_handler = BreakAtFileLimit;
-    sigaction(SIGXFSZ, &action, nullptr);
-    const rlimit limit{64, 64};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    Platform platform("case.dat", Options(folder_));
-    platform.InitGraph();
-    DrawSample(platform);
-    platform.KeyPressed();  // saves the picture: the break comes inside
-    _exit(0);
-  }
+  if (child == 0) SaveAtTheFileLimit(BreakAtFileLimit);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
@@ -260,18 +264,8 @@ TEST_F(PngPlatform, AnEndingSignalWhileAPictureIsWrittenLeavesNoFile) {
     if (child == 0) {
       const rlimit noCore{0, 0};
       setrlimit(RLIMIT_CORE, &noCore);
-      InstallBreakHandler();
       endingSignal = signal;
-      struct sigaction action {};
-      action.sa_handler = EndAtFileLimit;
-      sigaction(SIGXFSZ, &action, nullptr);
-      const rlimit limit{64, 64};
-      setrlimit(RLIMIT_FSIZE, &limit);
-      Platform platform("case.dat", Options(folder_));
-      platform.InitGraph();
-      DrawSample(platform);
-      platform.KeyPressed();  // saves the picture: the signal comes inside
-      _exit(0);
+      SaveAtTheFileLimit(EndAtFileLimit);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
