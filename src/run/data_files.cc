@@ -19,7 +19,7 @@ struct DataFile {
 };
 
 std::vector<DataFile> MakeDataFiles(const RunOptions& options, const std::string& file) {
-  const std::string stem = ScreenFileStem(file == "-" ? std::string_view() : file);
+  const std::string stem = ScreenFileStem(DataFileName(file));
   std::vector<DataFile> files;
   if (options.csv) files.push_back({stem + "-field.csv", FieldCsv()});
   if (options.geojson) {

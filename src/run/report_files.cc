@@ -26,7 +26,7 @@ std::vector<ReportFormat> Distinct(const std::vector<ReportFormat>& formats) {
 }  // namespace
 
 void WriteReportFiles(const RunOptions& options, const std::string& file) {
-  const std::string stem = ScreenFileStem(file == "-" ? std::string_view() : file);
+  const std::string stem = ScreenFileStem(DataFileName(file));
   std::vector<ReportFile> files;
   for (const ReportFormat format : Distinct(options.reports)) {
     for (ReportFile& page : RenderReport(format, stem, file == "-" ? "standard input" : file)) {

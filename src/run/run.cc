@@ -61,9 +61,7 @@ PlatformOptions FilePlatformOptions(const RunOptions& options) {
 // One data file from an empty store to its last screen; a failure is
 // reported here and ends this file only.
 FileOutcome RunFile(const std::string& file, const RunOptions& options) {
-  // "-" is standard input, which the reader and the platform know by the
-  // empty name.
-  const std::string_view name = file == "-" ? std::string_view() : std::string_view(file);
+  const std::string_view name = DataFileName(file);
   model = Model{};
   model.wellFunction = options.wellFunction;
   model.unconfinedCorrection = options.unconfined;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/field_method.h"
@@ -23,5 +24,11 @@ struct RunOptions {
   UnconfinedCorrection unconfined = UnconfinedCorrection::kJacob;  // and corrected when unconfined
   std::vector<ReportFormat> reports;  // the report maps to write, each format once
 };
+
+// The name the reader and the platform know a FILE argument by: "-",
+// standard input, is the empty name, as in the dialogue.
+inline std::string_view DataFileName(const std::string& file) {
+  return file == "-" ? std::string_view() : std::string_view(file);
+}
 
 }  // namespace drawdown
