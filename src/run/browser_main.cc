@@ -6,9 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "export/field_csv.h"
+#include "export/data_file_kind.h"
 #include "export/geojson.h"
-#include "export/map_layers.h"
 #include "input/data_file.h"
 #include "model/failure.h"
 #include "model/field_method.h"
@@ -39,28 +38,13 @@ void ShowFailure(const Failure& failure) {
   ShowFailureOnPage(message, failure.detail());
 }
 
-// The kinds of data file, numbered as the page asks for them.
-enum DataFileKind { kFieldCsv = 0, kContours = 1, kWells = 2, kOutline = 3 };
-
 // Saves one data file of the run, named and made as the command line's
 // --csv and --geojson (with --crs when the page gave a code) make it.
 // Throws Failure: the tracer's.
-void SaveDataFile(int kind) {
-  const std::string stem = ScreenFileStem(runFileName);
+void SaveDataFile(DataFileKind kind) {
   const LayerOptions layers{
       .programVersion = DRAWDOWN_VERSION, .dataFileName = runFileName, .crsUrn = runCrsUrn};
-  switch (kind) {
-    case kFieldCsv:
-      return SaveFileFromPage(stem + "-field.csv", FieldCsv());
-    case kContours:
-      return SaveFileFromPage(stem + "-contours.geojson", ContoursGeoJson(layers));
-    case kWells:
-      return SaveFileFromPage(stem + "-wells.geojson", WellsGeoJson(layers));
-    case kOutline:
-      return SaveFileFromPage(stem + "-outline.geojson", OutlineGeoJson(layers));
-    default:
-      return;
-  }
+  SaveFileFromPage(DataFileNameOf(kind, ScreenFileStem(runFileName)), DataFileText(kind, layers));
 }
 
 // Puts the page's choices for the run into the store and runCrsUrn, as the
@@ -135,7 +119,9 @@ extern "C" int SaveDataFileInBrowser(int kind) {
   EnterPhase(Phase::kDataFiles);
   int status = 0;
   try {
-    SaveDataFile(kind);
+    if (kind >= 0 && kind <= static_cast<int>(DataFileKind::kOutline)) {
+      SaveDataFile(static_cast<DataFileKind>(kind));
+    }
   } catch (const Failure& failure) {
     ShowFailure(failure);
     status = failure.code();

@@ -3,9 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "export/field_csv.h"
+#include "export/data_file_kind.h"
 #include "export/geojson.h"
-#include "export/map_layers.h"
 #include "model/site.h"
 #include "platform/atomic_file.h"
 #include "platform/png_file.h"
@@ -18,17 +17,28 @@ struct DataFile {
   std::string text;
 };
 
+// What was asked for, in the order the files are written.
+std::vector<DataFileKind> KindsAskedFor(const RunOptions& options) {
+  std::vector<DataFileKind> kinds;
+  if (options.csv) kinds.push_back(DataFileKind::kFieldCsv);
+  if (options.geojson) {
+    kinds.push_back(DataFileKind::kContours);
+    kinds.push_back(DataFileKind::kWells);
+    kinds.push_back(DataFileKind::kOutline);
+  }
+  return kinds;
+}
+
+// Every text is made before any file is written, so a failure while making
+// one leaves no data file of the data file's run.
 std::vector<DataFile> MakeDataFiles(const RunOptions& options, const std::string& file) {
   const std::string stem = ScreenFileStem(DataFileName(file));
+  const std::string crsUrn = CrsUrn(options.crs);
+  const LayerOptions layers{
+      .programVersion = DRAWDOWN_VERSION, .dataFileName = file, .crsUrn = crsUrn};
   std::vector<DataFile> files;
-  if (options.csv) files.push_back({stem + "-field.csv", FieldCsv()});
-  if (options.geojson) {
-    const std::string crsUrn = CrsUrn(options.crs);
-    const LayerOptions layers{
-        .programVersion = DRAWDOWN_VERSION, .dataFileName = file, .crsUrn = crsUrn};
-    files.push_back({stem + "-contours.geojson", ContoursGeoJson(layers)});
-    files.push_back({stem + "-wells.geojson", WellsGeoJson(layers)});
-    files.push_back({stem + "-outline.geojson", OutlineGeoJson(layers)});
+  for (const DataFileKind kind : KindsAskedFor(options)) {
+    files.push_back({DataFileNameOf(kind, stem), DataFileText(kind, layers)});
   }
   return files;
 }

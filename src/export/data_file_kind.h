@@ -1,0 +1,22 @@
+// The data files a run can write, named and made alike wherever they are
+// saved (the command line's --csv and --geojson, the web page's buttons).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "export/map_layers.h"
+
+namespace drawdown {
+
+// In the order the command line writes them; the web page numbers them so.
+enum class DataFileKind { kFieldCsv = 0, kContours = 1, kWells = 2, kOutline = 3 };
+
+// "<stem>-field.csv", "<stem>-contours.geojson", "<stem>-wells.geojson" or
+// "<stem>-outline.geojson".
+std::string DataFileNameOf(DataFileKind kind, std::string_view stem);
+
+// The file's text. Fails as the tracer does (the contours only).
+std::string DataFileText(DataFileKind kind, const LayerOptions& layers);
+
+}  // namespace drawdown
