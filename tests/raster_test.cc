@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 
@@ -123,6 +124,30 @@ TEST(RasterLine, ClipsSilentlyAtEveryEdge) {
   off.Set(0, 480);
   EXPECT_EQ(off.SetCount(), 0);
   EXPECT_FALSE(off.At(-1, 0));
+}
+
+// A 1-bit PNG row: eight pixels to a byte, the leftmost in the high bit. The
+// expected bytes are written out by hand from that layout, at the edges of
+// bytes, of rows and of the raster; every other byte of every row stays 0.
+TEST(Raster, RowHoldsEachPixelInItsBitOfItsByte) {
+  struct PixelCase {
+    int x, y;
+    int byte;
+    std::uint8_t bits;
+  };
+  const PixelCase cases[] = {
+      {0, 0, 0, 0x80}, {7, 1, 0, 0x01}, {8, 240, 1, 0x80}, {639, 479, 79, 0x01}};
+  for (const PixelCase& c : cases) {
+    Raster raster;
+    raster.Set(c.x, c.y);
+    int differing = 0;
+    for (int y = 0; y < Raster::kHeight; ++y) {
+      const std::uint8_t* row = raster.Row(y);
+      for (int i = 0; i < 80; ++i) differing += row[i] != (y == c.y && i == c.byte ? c.bits : 0);
+    }
+    EXPECT_EQ(differing, 0) << "pixel " << c.x << "," << c.y;
+    EXPECT_EQ(raster.Row(c.y)[c.byte], c.bits) << "pixel " << c.x << "," << c.y;
+  }
 }
 
 TEST(Raster, ClearEmptiesIt) {

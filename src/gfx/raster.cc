@@ -47,11 +47,11 @@ void AllowedOffsets(int start, int sign, int limit, std::int64_t& low, std::int6
 
 // memset, not a byte loop: the sanitized and fuzzing builds clear a screen
 // this way in a fraction of the time.
-void Raster::Clear() { std::memset(pixels_.data(), 0, pixels_.size()); }
+void Raster::Clear() { std::memset(bits_.data(), 0, bits_.size()); }
 
 void Raster::Set(int x, int y) {
   if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
-  pixels_[static_cast<std::size_t>(y) * kWidth + x] = 1;
+  bits_[ByteOf(x, y)] |= BitOf(x);
 }
 
 void Raster::Line(int x0, int y0, int x1, int y1) {

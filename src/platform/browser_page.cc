@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "gfx/raster.h"
 #include "model/failure.h"
 #include "platform/screen_file_name.h"
@@ -44,7 +47,9 @@ EM_JS(void, PageClearScreen, (), {
 
 }  // namespace
 
-BrowserPage::BrowserPage(std::string_view dataFileName) : stem_(ScreenFileStem(dataFileName)) {}
+BrowserPage::BrowserPage(std::string_view dataFileName)
+    : stem_(ScreenFileStem(dataFileName)),
+      pixels_(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight) {}
 
 void BrowserPage::Require() const {
   if (!open_) throw Failure(kGraphicsNotInitialized, {}, "the graphics surface is not open");
@@ -108,7 +113,17 @@ void BrowserPage::CloseGraph() {
 void BrowserPage::ShowPicture() {
   if (!open_ || shown_) return;
   shown_ = true;
-  PageShowScreen(canvas_.raster().Row(0), Raster::kWidth * Raster::kHeight, fileName_.c_str());
+  UnpackPixels();
+  PageShowScreen(pixels_.data(), static_cast<int>(pixels_.size()), fileName_.c_str());
+}
+
+void BrowserPage::UnpackPixels() {
+  const Raster& raster = canvas_.raster();
+  std::uint8_t* out = pixels_.data();
+  for (int y = 0; y < Raster::kHeight; ++y) {
+    const std::uint8_t* row = raster.Row(y);
+    for (int x = 0; x < Raster::kWidth; ++x) *out++ = (row[x >> 3] >> (7 - (x & 7))) & 1;
+  }
 }
 
 bool BrowserPage::KeyPressed() {

@@ -4,8 +4,10 @@
 // members of the module object.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gfx/canvas.h"
 #include "gfx/surface.h"
@@ -35,6 +37,8 @@ class BrowserPage final : public Surface, public Keyboard {
  private:
   void Require() const;
   void ShowPicture();
+  // The raster into pixels_, row by row from the top.
+  void UnpackPixels();
 
   std::string stem_;
   Canvas canvas_;
@@ -44,6 +48,9 @@ class BrowserPage final : public Surface, public Keyboard {
   std::string fileName_;  // the PNG file name of the open screen
   bool keyWaiting_ = false;
   char key_ = 0;
+  // The picture one byte a pixel, 1 drawn and 0 background, as the page's
+  // script reads it; taken once for the page's life.
+  std::vector<std::uint8_t> pixels_;
 };
 
 // Shows the failure message and its plain-English account on the page.

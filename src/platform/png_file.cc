@@ -3,7 +3,6 @@
 #include <png.h>
 #include <zlib.h>
 
-#include <bit>
 #include <cerrno>
 #include <csetjmp>
 #include <cstddef>
@@ -16,29 +15,6 @@
 
 namespace drawdown {
 namespace {
-
-constexpr int kRowBytes = Raster::kWidth / 8;
-
-// The picture's rows packed eight pixels to a byte, leftmost in the high bit,
-// and libpng's pointers to them; one picture is encoded at a time.
-png_byte packedPixels[kRowBytes * Raster::kHeight];
-png_bytep packedRows[Raster::kHeight];
-
-void PackRows(const Raster& raster) {
-  // The pixels are 0 or 1, so one multiplication gathers eight of them: the byte of pixel k lands
-  // on bit 63 - k of the product, and no two partial products overlap there.
-  static_assert(std::endian::native == std::endian::little, "pixel k is byte k of the word");
-  png_byte* out = packedPixels;
-  for (int y = 0; y < Raster::kHeight; ++y) {
-    packedRows[y] = out;
-    const std::uint8_t* row = raster.Row(y);
-    for (int x = 0; x < Raster::kWidth; x += 8) {
-      std::uint64_t eight = 0;
-      std::memcpy(&eight, row + x, sizeof eight);
-      *out++ = static_cast<png_byte>((eight * 0x8040201008040201ULL) >> 56);
-    }
-  }
-}
 
 void OnPngError(png_structp png, png_const_charp message) {
   auto* reason = static_cast<std::string*>(png_get_error_ptr(png));
@@ -93,7 +69,7 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
 void FlushNothing(png_structp) {}
 
 // Only plain data lives between setjmp and a longjmp out of libpng.
-bool EncodeRows(png_bytep* rows, std::string& bytes, std::string& reason) {
+bool EncodeRows(const Raster& raster, std::string& bytes, std::string& reason) {
   encodingMemory.Reset();
   png_structp png =
       png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &reason, OnPngError, OnPngWarning,
@@ -114,7 +90,8 @@ bool EncodeRows(png_bytep* rows, std::string& bytes, std::string& reason) {
   png_set_IHDR(png, info, Raster::kWidth, Raster::kHeight, 1, PNG_COLOR_TYPE_GRAY,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
   png_write_info(png, info);
-  png_write_image(png, rows);
+  // The raster's rows are already a 1-bit picture's, and libpng copies each before it filters.
+  for (int y = 0; y < Raster::kHeight; ++y) png_write_row(png, raster.Row(y));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -124,8 +101,7 @@ bool EncodeRows(png_bytep* rows, std::string& bytes, std::string& reason) {
 
 bool EncodePng(const Raster& raster, std::string& bytes, std::string& reason) {
   bytes.clear();
-  PackRows(raster);
-  return EncodeRows(packedRows, bytes, reason);
+  return EncodeRows(raster, bytes, reason);
 }
 
 bool WritePng(const Raster& raster, std::FILE* file, std::string& reason) {

@@ -206,7 +206,9 @@ void SdlWindow::Show(const Raster& raster) {
   for (int y = 0; y < Raster::kHeight; ++y) {
     const std::uint8_t* row = raster.Row(y);
     std::uint32_t* out = &pixels_[static_cast<std::size_t>(y) * Raster::kWidth];
-    for (int x = 0; x < Raster::kWidth; ++x) out[x] = row[x] != 0 ? kDrawing : kBackground;
+    for (int x = 0; x < Raster::kWidth; ++x) {
+      out[x] = ((row[x >> 3] >> (7 - (x & 7))) & 1) != 0 ? kDrawing : kBackground;
+    }
   }
   sdl_.UpdateTexture(texture_, nullptr, pixels_.data(), Raster::kWidth * 4);
   Present();
