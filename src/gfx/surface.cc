@@ -5,7 +5,9 @@
 namespace drawdown {
 namespace {
 
-Surface* activeSurface = nullptr;
+// One per thread: a screen drawn ahead on another thread draws on a surface
+// of its own. The keyboard is the run's, on the thread that waits for keys.
+thread_local constinit Surface* activeSurface = nullptr;
 Keyboard* activeKeyboard = nullptr;
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 namespace drawdown {
 
-Site site;
+thread_local constinit Site site;
 
 void EnterPhase(Phase phase) { site = Site{.phase = phase}; }
 

@@ -33,8 +33,10 @@ struct Site {
   std::string Describe() const;
 };
 
-// The site of the current phase; reset by every phase as it starts.
-extern Site site;
+// The site of the current phase on this thread; reset by every phase as it
+// starts. One per thread, as steps of a phase may run at once (a map drawn
+// while another is); constinit, so reading it costs what a global's does.
+extern thread_local constinit Site site;
 
 // Enters `phase` with every other field cleared.
 void EnterPhase(Phase phase);

@@ -7,7 +7,7 @@
 
 namespace drawdown {
 
-PlotFrame plotFrame;
+thread_local constinit PlotFrame plotFrame;
 
 namespace {
 

@@ -8,14 +8,15 @@
 
 namespace drawdown {
 
-// The open frame's window and screen size, written only by OpenPlotFrame.
+// The open frame's window and screen size, written only by OpenPlotFrame;
+// one per thread, like the active surface it was opened on.
 struct PlotFrame {
   Real frameXMin, frameXMax, frameYMin, frameYMax;
   Integer frameMaxX = 0;
   Integer frameMaxY = 0;
 };
 
-extern PlotFrame plotFrame;
+extern thread_local constinit PlotFrame plotFrame;
 
 // Opens the graphics surface and draws the frame. The parameters come as the
 // x window and step, then the y window and step. Leaves the text style at the
