@@ -61,12 +61,6 @@ inline Real SquaredDistance(int node, int well) {
   return (dx * dx) + (dy * dy);
 }
 
-// The working values of one well function, computed once per run.
-struct Coefficients {
-  Real rate;
-  Real time;
-};
-
 // Where the Cooper-Jacob terms of one time lie, gathered as the field goes;
 // branch-free, as it runs for every term.
 struct RangeTally {
@@ -90,7 +84,7 @@ struct RangeTally {
 
 // Cooper-Jacob drawdown of well `well` at node `node` and time `time`:
 // (rateCoefficient x Q) x ln q with q = (timeCoefficient x time) / r^2.
-Real CooperJacobTerm(const Coefficients& c, int time, int node, int well, RangeTally& tally) {
+Real CooperJacobTerm(const FieldCoefficients& c, int time, int node, int well, RangeTally& tally) {
   const Real squaredDistance = SquaredDistance(node, well);
   // The product comes before the division, so its overflow is found first.
   const Real product = c.time * model.times[time];
@@ -107,7 +101,7 @@ Real CooperJacobTerm(const Coefficients& c, int time, int node, int well, RangeT
 
 // Theis drawdown of well `well` at node `node` and time `time`:
 // (rateCoefficient x Q) x W(u) with u = r^2 / (timeCoefficient x time).
-Real TheisTerm(const Coefficients& c, int time, int node, int well) {
+Real TheisTerm(const FieldCoefficients& c, int time, int node, int well) {
   const Real squaredDistance = SquaredDistance(node, well);
   const Real product = c.time * model.times[time];
   if (squaredDistance == Real(0.0)) {
@@ -141,19 +135,34 @@ Real ForwardCorrection(Real confinedDrawdown) {
   return (Real(2.0) * confinedDrawdown) / (Real(1.0) + Real(std::sqrt(radicand.value())));
 }
 
+// The values of one time, gathered before they go to the tables: the times
+// are computed at once, and the tables hold every time of a node side by
+// side, so writing them node by node would make the threads contend.
+struct TimeColumn {
+  List<Real, kMaxNodes> drawdown;
+  List<Real, kMaxNodes> wellSum;
+};
+
+void StoreColumn(const TimeColumn& column, int time) {
+  for (int n = 1; n <= model.nodeCount; ++n) {
+    model.drawdownTable[n][time] = column.drawdown[n];
+    model.wellSumTable[n][time] = column.wellSum[n];
+  }
+}
+
 // Every node of time `time` with the well function `kFunction`, chosen at
 // compile time so the Cooper-Jacob loop stays as lean as it always was.
 template <WellFunction kFunction>
-void ComputeTime(const Coefficients& coefficients, int time) {
+void ComputeTime(const FieldCoefficients& coefficients, int time) {
   const bool unconfined = model.aquiferType == 1;
   const bool jacob = unconfined && model.unconfinedCorrection == UnconfinedCorrection::kJacob;
   const bool forward = unconfined && model.unconfinedCorrection == UnconfinedCorrection::kForward;
   RangeTally tally;
+  TimeColumn column;
   for (int n = 1; n <= model.nodeCount; ++n) {
     site.node = n;
     site.well = 0;
-    Real& element = model.drawdownTable[n][time];
-    element = model.regionalGradient * model.nodeX[n];
+    const Real base = model.regionalGradient * model.nodeX[n];
     // The wells are summed apart and added to the base value last.
     Real wellSum = 0.0;
     for (int w = 1; w <= model.wellCount; ++w) {
@@ -170,29 +179,37 @@ void ComputeTime(const Coefficients& coefficients, int time) {
     }
     site.well = 0;
     if (forward) wellSum = ForwardCorrection(wellSum);
-    model.wellSumTable[n][time] = wellSum;
-    element = element + wellSum;
+    column.wellSum[n] = wellSum;
+    column.drawdown[n] = base + wellSum;
   }
+  StoreColumn(column, time);
   model.cooperJacobRange[time] = tally.Range();
 }
 
 }  // namespace
 
-void ComputeDrawdownField() {
+FieldCoefficients PrepareDrawdownField() {
   EnterPhase(Phase::kDrawdown);
   const bool theis = model.wellFunction == WellFunction::kTheis;
   // Both coefficients come first, so a T or S of 0 fails even with nothing to compute.
   const Real rateCoefficient = RateCoefficient(theis ? std::numbers::pi : kPi);
   const Real timeCoefficient = TimeCoefficient(theis ? 4.0 : 2.25);
-  const Coefficients coefficients{.rate = rateCoefficient, .time = timeCoefficient};
-  for (int t = 1; t <= model.timeCount; ++t) {
-    site.time = t;
-    if (theis) {
-      ComputeTime<WellFunction::kTheis>(coefficients, t);
-    } else {
-      ComputeTime<WellFunction::kCooperJacob>(coefficients, t);
-    }
+  return FieldCoefficients{.rate = rateCoefficient, .time = timeCoefficient, .theis = theis};
+}
+
+void ComputeDrawdownTime(const FieldCoefficients& coefficients, int t) {
+  EnterPhase(Phase::kDrawdown);
+  site.time = t;
+  if (coefficients.theis) {
+    ComputeTime<WellFunction::kTheis>(coefficients, t);
+  } else {
+    ComputeTime<WellFunction::kCooperJacob>(coefficients, t);
   }
+}
+
+void ComputeDrawdownField() {
+  const FieldCoefficients coefficients = PrepareDrawdownField();
+  for (int t = 1; t <= model.timeCount; ++t) ComputeDrawdownTime(coefficients, t);
 }
 
 }  // namespace drawdown

@@ -4,6 +4,8 @@
 // model.unconfinedCorrection names.
 #pragma once
 
+#include "model/real.h"
+
 namespace drawdown {
 
 // Fills drawdownTable[n][t] and wellSumTable[n][t] for n = 1..nodeCount,
@@ -14,5 +16,18 @@ namespace drawdown {
 // storativity of opposite signs; 205 when a value overflows; kDewatered where
 // the forward correction finds the aquifer dewatered.
 void ComputeDrawdownField();
+
+// The same in two steps, so that the times can be computed at once, each on
+// a thread of its own. What every time uses, checked first (failure 200 for
+// a transmissivity or storativity of 0):
+struct FieldCoefficients {
+  Real rate;  // 1 / ((4 x pi) x T)
+  Real time;  // (factor x T) / S
+  bool theis = false;
+};
+FieldCoefficients PrepareDrawdownField();
+// Time t (1..timeCount) of the field: its column of both tables and its
+// cooperJacobRange entry, nothing else. Fails as ComputeDrawdownField does.
+void ComputeDrawdownTime(const FieldCoefficients& coefficients, int t);
 
 }  // namespace drawdown
