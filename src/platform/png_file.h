@@ -3,6 +3,7 @@
 // renamed into place once complete.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,9 +15,44 @@
 
 namespace drawdown {
 
-// The raster as a 1-bit greyscale PNG (drawn pixels white on black) at
-// zlib's fastest level, in `bytes` (what they held is replaced). False with a
-// reason when libpng fails. One encoding at a time: it reuses one memory.
+// Rasters as 1-bit greyscale PNGs (drawn pixels white on black) at zlib's
+// fastest level. An encoder encodes one picture at a time, in memory that is
+// part of it, so zlib's state is not given back to the system after every
+// file and faulted in again for the next; encoders share nothing, so
+// pictures drawn on several threads are encoded there, an encoder each.
+class PngEncoder {
+ public:
+  // Constant-initialised: an encoder in static storage costs nothing until
+  // it encodes, and then only the pages it needs.
+  constexpr PngEncoder() = default;
+  PngEncoder(const PngEncoder&) = delete;
+  PngEncoder& operator=(const PngEncoder&) = delete;
+
+  // The raster's PNG in `bytes` (what they held is replaced). False with a
+  // reason when libpng fails.
+  bool Encode(const Raster& raster, std::string& bytes, std::string& reason);
+
+  // libpng's and zlib's blocks of one encoding: from the encoder's own memory
+  // while it lasts, then from the C library's.
+  void* Allocate(std::size_t size);
+  void Free(void* block);
+
+ private:
+  // zlib's state at the settings used and libpng's buffers, with room to spare.
+  static constexpr std::size_t kMemoryBytes = std::size_t{128} * 1024;
+
+  alignas(std::max_align_t) std::byte memory_[kMemoryBytes]{};
+  std::size_t used_ = 0;
+};
+
+// A screen's picture encoded before its key wait, on whatever thread drew it.
+struct EncodedPicture {
+  std::string bytes;   // the PNG file's bytes, when encoded
+  std::string reason;  // why libpng failed, else empty
+};
+
+// The raster's PNG by the encoder of the run's own thread, as
+// PngEncoder::Encode; for that thread only.
 bool EncodePng(const Raster& raster, std::string& bytes, std::string& reason);
 
 // Writes the raster's PNG to `file`. False with a reason when libpng or the
@@ -37,6 +73,9 @@ class PngScreens {
   bool Open(std::string& detail);
   // Writes the open screen's picture and renames it into place.
   bool Save(const Raster& raster, std::string& detail);
+  // The same for a picture encoded already; one that failed to encode fails
+  // here, as it would have in Save.
+  bool Save(const EncodedPicture& picture, std::string& detail);
   // Drops the open screen: its temporary file goes, no picture is saved.
   void Discard();
   // The file last saved or opened, as the user should find it.
@@ -51,7 +90,7 @@ class PngScreens {
   std::string fileName_;
   std::filesystem::path finalPath_;
   AtomicFile file_;
-  std::string bytes_;  // the last picture encoded, its capacity kept for the next
+  EncodedPicture encoded_;  // the last picture encoded here, its capacity kept for the next
 };
 
 }  // namespace drawdown
