@@ -103,7 +103,8 @@ ProgramResult RunProgram(const std::string& input, const std::filesystem::path& 
 }
 
 ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::string& input,
-                         const std::filesystem::path& workDir) {
+                         const std::filesystem::path& workDir,
+                         const std::function<void()>& prepare) {
   const auto inPath = workDir / ".stdin";
   const auto outPath = workDir / ".stdout";
   const auto errPath = workDir / ".stderr";
@@ -131,6 +132,7 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::s
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (prepare) prepare();
     execv(DRAWDOWN_BINARY, argv.data());
     _exit(127);
   }

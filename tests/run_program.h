@@ -19,9 +19,11 @@ struct ProgramResult {
 // Runs the program in `workDir` with `input` on standard input and no
 // display (DISPLAY and WAYLAND_DISPLAY unset, SDL_VIDEODRIVER=offscreen).
 ProgramResult RunProgram(const std::string& input, const std::filesystem::path& workDir);
-// The same with `arguments` after the program's name.
+// The same with `arguments` after the program's name, and `prepare` run in
+// the new process just before the program starts.
 ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::string& input,
-                         const std::filesystem::path& workDir);
+                         const std::filesystem::path& workDir,
+                         const std::function<void()>& prepare = {});
 
 // How StartProgram sets up the program's process.
 struct Launch {

@@ -42,6 +42,7 @@ struct Platform::Impl {
   }
   void PickDriver();
   void OpenWindow();
+  void OpenScreen();
   void Begin();
   void ShowPicture();
   void End();
@@ -59,6 +60,7 @@ struct Platform::Impl {
   std::unique_ptr<TerminalKeys> terminal;  // the terminal's keys, when there is no window
   KeyQueue windowKeys;
   Canvas canvas;
+  const EncodedPicture* taken = nullptr;  // the screen's picture when drawn elsewhere
   bool open = false;
   bool shown = false;  // the picture has gone to the window or file
   std::string detail = "the graphics surface is not open";
@@ -90,19 +92,24 @@ void Platform::Impl::OpenWindow() {
   window = SdlWindow::Open(*sdl, "drawdown - " + shownName);
 }
 
-void Platform::Impl::Begin() {
+void Platform::Impl::OpenScreen() {
   if (open) End();
   PickDriver();
-  canvas.InitGraph();
+  taken = nullptr;
   shown = false;
   open = driver == Driver::kWindow || png.Open(detail);
+}
+
+void Platform::Impl::Begin() {
+  OpenScreen();
+  canvas.InitGraph();
 }
 
 void Platform::Impl::ShowPicture() {
   if (!open || shown) return;
   shown = true;
   if (driver == Driver::kWindow) return window->Show(canvas.raster());
-  if (!png.Save(canvas.raster(), detail)) {
+  if (!(taken != nullptr ? png.Save(*taken, detail) : png.Save(canvas.raster(), detail))) {
     open = false;
     throw Failure(kGraphicsNotInitialized, {}, detail);
   }
@@ -220,6 +227,24 @@ void Platform::OutTextXY(Integer x, Integer y, std::string_view text) {
 }
 
 void Platform::CloseGraph() { impl_->End(); }
+
+bool Platform::SavesScreens() {
+  Impl& impl = *impl_;
+  const bool displayToTry =
+      impl.options.windowAllowed && WindowMayBeShown(CurrentDisplayEnvironment());
+  if (impl.driver == Impl::Driver::kUndecided && !displayToTry) impl.driver = Impl::Driver::kPng;
+  return impl.driver == Impl::Driver::kPng;
+}
+
+void Platform::StartDrawnScreen() {
+  impl_->OpenScreen();
+  impl_->Require();
+}
+
+void Platform::TakePicture(const EncodedPicture& picture) {
+  impl_->Require();
+  impl_->taken = &picture;
+}
 
 bool Platform::KeyPressed() {
   impl_->ShowPicture();

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "gfx/surface.h"
+#include "platform/png_file.h"
 
 namespace drawdown {
 
@@ -50,6 +51,17 @@ class Platform final : public Surface, public Keyboard {
 
   bool KeyPressed() override;
   char ReadKey() override;
+
+  // Whether the screens go to files, decided here where that opens nothing:
+  // with no display to try. Then a screen may be drawn and encoded ahead,
+  // elsewhere, and shown by StartDrawnScreen and TakePicture.
+  bool SavesScreens();
+  // Starts a screen drawn elsewhere, as InitGraph does, and fails as the
+  // screen's first drawing would when its file cannot be made (failure 1).
+  void StartDrawnScreen();
+  // The started screen's picture is `picture`, saved at its key wait as if
+  // drawn here; it must outlive that key wait.
+  void TakePicture(const EncodedPicture& picture);
 
  private:
   struct Impl;

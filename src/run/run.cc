@@ -1,9 +1,11 @@
 #include "run/run.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "drawdown/drawdown_field.h"
 #include "gfx/surface.h"
 #include "input/data_file.h"
 #include "model/failure.h"
@@ -17,6 +19,7 @@
 #include "run/range_warnings.h"
 #include "run/report_files.h"
 #include "run/run_phases.h"
+#include "run/screens_ahead.h"
 
 namespace drawdown {
 namespace {
@@ -42,6 +45,17 @@ void Report(const Failure& failure, std::string_view source) {
 std::string_view Source(const std::string& file) {
   if (file == "-") return "stdin";
   return file;
+}
+
+// The phases of one data file on `platform`, with the field and the screens
+// ahead on threads where the run gains by it. `fieldDone` comes between the
+// field and the screens.
+KeyWait RunPhasesOn(Platform& platform, const std::function<void()>& fieldDone) {
+  PreparePhases();
+  if (ScreensAheadSuit(platform)) return FieldAndScreensAhead(platform, fieldDone);
+  ComputeDrawdownField();
+  fieldDone();
+  return ShowScreens();
 }
 
 struct FileOutcome {
@@ -71,9 +85,9 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options) {
   UseKeyboard(platform);
   try {
     FileOutcome outcome;
-    ComputePhases();
-    if (!options.quiet) WarnOutsideCooperJacobRange(stderr, Source(file));
-    outcome.wait = ShowScreens();
+    outcome.wait = RunPhasesOn(platform, [&] {
+      if (!options.quiet) WarnOutsideCooperJacobRange(stderr, Source(file));
+    });
     // The outputs of the file that are written after its phases (the data
     // export, then the report maps) are called here, in that order. An
     // Escape ends the screens, not the results: the data are all computed.
@@ -100,11 +114,10 @@ int Run() {
   UseSurface(platform);
   UseKeyboard(platform);
   try {
-    ComputePhases();
     // Standard error is no part of the dialogue's contract, so the warnings
     // go there, before the screens they concern.
-    WarnOutsideCooperJacobRange(stderr, "drawdown");
-    ShowScreens();
+    static_cast<void>(
+        RunPhasesOn(platform, [] { WarnOutsideCooperJacobRange(stderr, "drawdown"); }));
     return 0;
   } catch (const Failure& failure) {
     // A screen still shown goes before the message, so the message is seen.

@@ -11,10 +11,14 @@
 
 namespace drawdown {
 
-void ComputePhases() {
+void PreparePhases() {
   ReadDataFile();
   CheckGrid();
   BuildMeshTopology();
+}
+
+void ComputePhases() {
+  PreparePhases();
   ComputeDrawdownField();
 }
 

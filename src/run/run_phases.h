@@ -15,6 +15,10 @@ KeyWait RunPhases();
 // the mesh and the field. Throws Failure.
 void ComputePhases();
 
+// ComputePhases up to the field: reads the data file, checks the grid and
+// builds the mesh. Throws Failure.
+void PreparePhases();
+
 // The second half: every screen, until the last key wait or an Escape.
 // Returns kEscape when a key wait ended the run early. Throws Failure.
 KeyWait ShowScreens();

@@ -1,0 +1,160 @@
+// Without a display the times' fields and screens are made at once, on
+// threads, and saved in order; on one core they are made one after the
+// other. Either way a run must leave the same files, messages and status:
+// every case below runs on all the cores the test has and on one alone.
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "golden_image.h"
+#include "run_program.h"
+
+namespace drawdown::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// onewell.dat with some of its lines replaced, in a fresh folder.
+fs::path WorkDirWithChanged(const std::string& test, const std::string& name,
+                            const std::vector<std::pair<std::string, std::string>>& changes) {
+  fs::path dir = MakeWorkDir(test);
+  std::string text = ReadWholeFile(SourceDir() / "examples" / "onewell.dat");
+  for (const auto& [from, to] : changes) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  std::ofstream(dir / name, std::ios::binary) << text;
+  return dir;
+}
+
+std::vector<std::string> PicturesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs the program on the first core this process may use, alone.
+void OnOneCore() {
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return;
+  for (int core = 0; core < CPU_SETSIZE; ++core) {
+    if (!CPU_ISSET(core, &cores)) continue;
+    CPU_ZERO(&cores);
+    CPU_SET(core, &cores);
+    sched_setaffinity(0, sizeof cores, &cores);
+    return;
+  }
+}
+
+class ScreensAhead : public ::testing::TestWithParam<bool> {
+ protected:
+  std::string Name(const std::string& test) const {
+    return test + (GetParam() ? "-one-core" : "-all-cores");
+  }
+  ProgramResult Run(const std::vector<std::string>& arguments, const std::string& input,
+                    const fs::path& dir) const {
+    return RunProgram(arguments, input, dir, GetParam() ? OnOneCore : std::function<void()>());
+  }
+};
+
+// A pumping rate of 1e-39 makes the drawdowns of neighbouring nodes differ
+// by about 1e-38, so a contour's slope across a triangle, metres over that
+// difference, overflows. At times 0.1 and 0.5 every node has q < 1, all
+// drawdowns are below the level 0 and no triangle is crossed; from time 10 on
+// the level crosses triangle 1 first. The maps of times 4 and 5 fail as well
+// when drawn, but the run ends at time 3, as it always has.
+TEST_P(ScreensAhead, AMapThatFailsEndsTheRunAfterTheEarlierScreensAreSaved) {
+  const fs::path dir =
+      WorkDirWithChanged(Name("ahead-late-failure"), "late.dat",
+                         {{"40 60 0.005", "40 60 0.000000000000000000000000000000000000001"},
+                          {"2                        number of evaluation times\n10 100",
+                           "5                        number of evaluation times\n0.1 0.5 10 20 30"},
+                          {"3                        number of contour levels\n0.05 0.1 0.15",
+                           "1                        number of contour levels\n0"}});
+  const ProgramResult result = Run({}, "late.dat\n", dir);
+  EXPECT_EQ(result.status, 205);
+  EXPECT_NE(result.out.find("Runtime error 205 at 0703:0001.\r\n"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.err.find("drawdown: contour screen, time 3, triangle 1: overflow"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(PicturesIn(dir),
+            (std::vector<std::string>{"late-mesh.png", "late-time1.png", "late-time2.png"}));
+  for (const std::string& picture : PicturesIn(dir)) {
+    const auto image = ReadPng(dir / picture);
+    ASSERT_TRUE(image.has_value()) << picture;
+    EXPECT_EQ(image->width, 640);
+    EXPECT_EQ(image->height, 480);
+  }
+}
+
+// Times 2 and 4 are not positive: the field fails at time 2, node 1, the
+// first it meets in time order, before any screen.
+TEST_P(ScreensAhead, TheEarliestTimeWhoseFieldFailsIsReported) {
+  const fs::path dir =
+      WorkDirWithChanged(Name("ahead-field-failure"), "times.dat",
+                         {{"2                        number of evaluation times\n10 100",
+                           "5                        number of evaluation times\n10 -1 20 -2 30"}});
+  const ProgramResult result = Run({}, "times.dat\n", dir);
+  EXPECT_EQ(result.status, 207);
+  EXPECT_NE(result.out.find("Runtime error 207 at 0402:0001.\r\n"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.err.find("drawdown field, time 2, node 1, well 1"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(PicturesIn(dir), std::vector<std::string>{});
+}
+
+// The pictures are made in memory kept from one data file to the next: a
+// file that failed half way leaves nothing in the next one's pictures.
+TEST_P(ScreensAhead, AFileAfterAFailedOneGivesTheGoldenPictures) {
+  const fs::path dir =
+      WorkDirWithChanged(Name("ahead-two-files"), "late.dat",
+                         {{"40 60 0.005", "40 60 0.000000000000000000000000000000000000001"},
+                          {"2                        number of evaluation times\n10 100",
+                           "3                        number of evaluation times\n0.1 10 20"},
+                          {"3                        number of contour levels\n0.05 0.1 0.15",
+                           "1                        number of contour levels\n0"}});
+  fs::copy_file(SourceDir() / "examples" / "onewell.dat", dir / "onewell.dat");
+  const ProgramResult result = Run({"--no-window", "late.dat", "onewell.dat"}, "", dir);
+  EXPECT_EQ(result.status, 205) << result.err;
+  EXPECT_EQ(PicturesIn(dir),
+            (std::vector<std::string>{"late-mesh.png", "late-time1.png", "onewell-mesh.png",
+                                      "onewell-time1.png", "onewell-time2.png"}));
+  for (const std::string screen : {"mesh", "time1", "time2"}) {
+    const std::string mismatch =
+        MatchGolden(dir / ("onewell-" + screen + ".png"), "onewell-" + screen);
+    EXPECT_TRUE(mismatch.empty()) << mismatch;
+  }
+}
+
+// Escape on the first map: the mesh and that map are saved, no later one,
+// although every map was drawn before the key came.
+TEST_P(ScreensAhead, EscapeLeavesNoLaterScreen) {
+  const fs::path dir = MakeWorkDir(Name("ahead-escape"));
+  fs::copy_file(SourceDir() / "examples" / "largest.dat", dir / "largest.dat");
+  const ProgramResult result = Run({}, "largest.dat\n \x1b", dir);
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_EQ(PicturesIn(dir), (std::vector<std::string>{"largest-mesh.png", "largest-time1.png"}));
+  for (const std::string screen : {"mesh", "time1"}) {
+    const std::string mismatch =
+        MatchGolden(dir / ("largest-" + screen + ".png"), "largest-" + screen);
+    EXPECT_TRUE(mismatch.empty()) << mismatch;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cores, ScreensAhead, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& cores) {
+                           return cores.param ? "OneCore" : "AllCores";
+                         });
+
+}  // namespace
+}  // namespace drawdown::testing
