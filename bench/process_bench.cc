@@ -1,9 +1,11 @@
 // The program as a user starts it: exec of this build's drawdown without a
 // display on examples/largest.dat, saving its six screens, timed side by side
-// with exec of /bin/true, the least a process costs. Reported: the run's wall
-// time, /bin/true's, their ratio and the run's peak resident set.
+// with exec of /bin/true, the least a process costs; on every core, and on
+// one. Reported: the run's wall time, /bin/true's, their ratio and the run's
+// peak resident set.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,11 +127,41 @@ long PeakKilobytes(const RunFolder& folder, std::vector<char*>& environment) {
   return kilobytes;
 }
 
-// Argument 0: every run saves new files (a batch of data files); 1: every run
-// replaces the files of the one before (the same file run again), which on
-// ext4 makes each rename start writing the new file out.
+// While it lives, this process and the children it spawns (they inherit it)
+// run on the first core the process may use, alone.
+class OnOneCore {
+ public:
+  OnOneCore() {
+    if (sched_getaffinity(0, sizeof all_, &all_) != 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int core = 0; core < CPU_SETSIZE; ++core) {
+      if (!CPU_ISSET(core, &all_)) continue;
+      CPU_SET(core, &one);
+      pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
+      return;
+    }
+  }
+  ~OnOneCore() {
+    if (pinned_) sched_setaffinity(0, sizeof all_, &all_);
+  }
+  OnOneCore(const OnOneCore&) = delete;
+  OnOneCore& operator=(const OnOneCore&) = delete;
+
+ private:
+  cpu_set_t all_{};
+  bool pinned_ = false;
+};
+
+// Argument `replacing` 0: every run saves new files (a batch of data files);
+// 1: every run replaces the files of the one before (the same file run
+// again), which on ext4 makes each rename start writing the new file out.
+// Argument `one_core` 1: the run (and /bin/true) on one core, where the
+// screens are made one after the other; 0: on every core the machine gives.
 void BM_HeadlessProcess(benchmark::State& state) {
   const bool replacing = state.range(0) == 1;
+  std::optional<OnOneCore> pinned;
+  if (state.range(1) == 1) pinned.emplace();
   RunFolder folder;
   std::vector<char*> environment = HeadlessEnvironment();
   char trueProgram[] = "/bin/true";
@@ -155,9 +188,10 @@ void BM_HeadlessProcess(benchmark::State& state) {
   state.counters["peak_rss_MB"] = static_cast<double>(PeakKilobytes(folder, environment)) / 1024.0;
 }
 BENCHMARK(BM_HeadlessProcess)
-    ->ArgName("replacing")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"replacing", "one_core"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
