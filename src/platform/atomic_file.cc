@@ -40,7 +40,8 @@ void ReleaseSignalSlot(int slot) {
 }
 
 // mkstemp makes its file 0600; a kept file gets the mode any new file of the
-// user gets. Reading the umask means setting it, which is safe with one thread.
+// user gets. Reading the umask means setting it, which is safe while no other
+// thread makes files: the threads that draw screens ahead only draw and encode.
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
