@@ -66,20 +66,26 @@ class ScreensAhead : public ::testing::TestWithParam<bool> {
   }
 };
 
-// A pumping rate of 1e-39 makes the drawdowns of neighbouring nodes differ
-// by about 1e-38, so a contour's slope across a triangle, metres over that
-// difference, overflows. At times 0.1 and 0.5 every node has q < 1, all
-// drawdowns are below the level 0 and no triangle is crossed; from time 10 on
-// the level crosses triangle 1 first. The maps of times 4 and 5 fail as well
-// when drawn, but the run ends at time 3, as it always has.
+// onewell.dat as late.dat, whose maps fail from time 10 on: a pumping rate
+// of 1e-39 makes the drawdowns of neighbouring nodes differ by about 1e-38,
+// so a contour's slope across a triangle, metres over that difference,
+// overflows. Up to time 0.5 every node has q < 1, all drawdowns are below the
+// one level, 0, and no triangle is crossed; from time 10 on the level
+// crosses triangle 1 first. `times` are the evaluation times, `count` of them.
+fs::path WorkDirWithLateFailure(const std::string& test, int count, const std::string& times) {
+  return WorkDirWithChanged(
+      test, "late.dat",
+      {{"40 60 0.005", "40 60 0.000000000000000000000000000000000000001"},
+       {"2                        number of evaluation times\n10 100",
+        std::to_string(count) + "                        number of evaluation times\n" + times},
+       {"3                        number of contour levels\n0.05 0.1 0.15",
+        "1                        number of contour levels\n0"}});
+}
+
+// The maps of times 4 and 5 fail as well when drawn, but the run ends at
+// time 3, as it always has.
 TEST_P(ScreensAhead, AMapThatFailsEndsTheRunAfterTheEarlierScreensAreSaved) {
-  const fs::path dir =
-      WorkDirWithChanged(Name("ahead-late-failure"), "late.dat",
-                         {{"40 60 0.005", "40 60 0.000000000000000000000000000000000000001"},
-                          {"2                        number of evaluation times\n10 100",
-                           "5                        number of evaluation times\n0.1 0.5 10 20 30"},
-                          {"3                        number of contour levels\n0.05 0.1 0.15",
-                           "1                        number of contour levels\n0"}});
+  const fs::path dir = WorkDirWithLateFailure(Name("ahead-late-failure"), 5, "0.1 0.5 10 20 30");
   const ProgramResult result = Run({}, "late.dat\n", dir);
   EXPECT_EQ(result.status, 205);
   EXPECT_NE(result.out.find("Runtime error 205 at 0703:0001.\r\n"), std::string::npos)
@@ -116,13 +122,7 @@ TEST_P(ScreensAhead, TheEarliestTimeWhoseFieldFailsIsReported) {
 // The pictures are made in memory kept from one data file to the next: a
 // file that failed half way leaves nothing in the next one's pictures.
 TEST_P(ScreensAhead, AFileAfterAFailedOneGivesTheGoldenPictures) {
-  const fs::path dir =
-      WorkDirWithChanged(Name("ahead-two-files"), "late.dat",
-                         {{"40 60 0.005", "40 60 0.000000000000000000000000000000000000001"},
-                          {"2                        number of evaluation times\n10 100",
-                           "3                        number of evaluation times\n0.1 10 20"},
-                          {"3                        number of contour levels\n0.05 0.1 0.15",
-                           "1                        number of contour levels\n0"}});
+  const fs::path dir = WorkDirWithLateFailure(Name("ahead-two-files"), 3, "0.1 10 20");
   fs::copy_file(SourceDir() / "examples" / "onewell.dat", dir / "onewell.dat");
   const ProgramResult result = Run({"--no-window", "late.dat", "onewell.dat"}, "", dir);
   EXPECT_EQ(result.status, 205) << result.err;
