@@ -30,6 +30,9 @@ run() {
   for screen in mesh time1 time2 time3 time4 time5; do
     file "$folder/largest-$screen.png" | grep -q 'PNG image data, 640 x 480, 1-bit grayscale' ||
       fail "$folder: no picture of the $screen screen"
+    # Read by another program, the picture is the golden one, pixel for pixel.
+    compare -metric AE "$folder/largest-$screen.png" "$source/tests/golden/largest-$screen.png" \
+      null: 2> "$work/compared" || fail "$folder: the $screen screen differs: $(cat "$work/compared")"
   done
 }
 mkdir "$work/runtime"
