@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "benchmark_problem.h"
+#include "testing/first_core.h"
 
 namespace drawdown::bench {
 namespace {
@@ -131,17 +132,7 @@ long PeakKilobytes(const RunFolder& folder, std::vector<char*>& environment) {
 // run on the first core the process may use, alone.
 class OnOneCore {
  public:
-  OnOneCore() {
-    if (sched_getaffinity(0, sizeof all_, &all_) != 0) return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    for (int core = 0; core < CPU_SETSIZE; ++core) {
-      if (!CPU_ISSET(core, &all_)) continue;
-      CPU_SET(core, &one);
-      pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
-      return;
-    }
-  }
+  OnOneCore() : pinned_(testing::KeepToFirstCore(&all_)) {}
   ~OnOneCore() {
     if (pinned_) sched_setaffinity(0, sizeof all_, &all_);
   }
@@ -150,7 +141,7 @@ class OnOneCore {
 
  private:
   cpu_set_t all_{};
-  bool pinned_ = false;
+  bool pinned_;
 };
 
 // Argument `replacing` 0: every run saves new files (a batch of data files);

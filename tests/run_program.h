@@ -51,6 +51,9 @@ std::string WithoutRangeWarnings(const std::string& err);
 // The bytes of a file, as they are; empty when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& path);
 
+// The names of the PNG files in `dir`, sorted.
+std::vector<std::string> PicturesIn(const std::filesystem::path& dir);
+
 // A fresh empty folder under the test's temporary directory.
 std::filesystem::path MakeWorkDir(const std::string& name);
 

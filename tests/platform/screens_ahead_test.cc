@@ -3,9 +3,7 @@
 // other. Either way a run must leave the same files, messages and status:
 // every case below runs on all the cores the test has and on one alone.
 #include <gtest/gtest.h>
-#include <sched.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +11,7 @@
 
 #include "golden_image.h"
 #include "run_program.h"
+#include "testing/first_core.h"
 
 namespace drawdown::testing {
 namespace {
@@ -33,28 +32,6 @@ fs::path WorkDirWithChanged(const std::string& test, const std::string& name,
   return dir;
 }
 
-std::vector<std::string> PicturesIn(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// Runs the program on the first core this process may use, alone.
-void OnOneCore() {
-  cpu_set_t cores;
-  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return;
-  for (int core = 0; core < CPU_SETSIZE; ++core) {
-    if (!CPU_ISSET(core, &cores)) continue;
-    CPU_ZERO(&cores);
-    CPU_SET(core, &cores);
-    sched_setaffinity(0, sizeof cores, &cores);
-    return;
-  }
-}
-
 class ScreensAhead : public ::testing::TestWithParam<bool> {
  protected:
   std::string Name(const std::string& test) const {
@@ -62,7 +39,8 @@ class ScreensAhead : public ::testing::TestWithParam<bool> {
   }
   ProgramResult Run(const std::vector<std::string>& arguments, const std::string& input,
                     const fs::path& dir) const {
-    return RunProgram(arguments, input, dir, GetParam() ? OnOneCore : std::function<void()>());
+    return RunProgram(arguments, input, dir,
+                      GetParam() ? [] { KeepToFirstCore(); } : std::function<void()>());
   }
 };
 

@@ -10,7 +10,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -222,15 +221,6 @@ TEST(TerminalSignals, CtrlZGivesTheTerminalBackAndContinuingReturnsToTheKeyWait)
   ExpectModesAsBefore(run);
 }
 
-std::vector<std::string> Pictures(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // What one key typed at the mesh screen counts as: a key that reads as 0 and
 // a scan code leaves two screens, a key with a character one.
 TEST(TerminalKeysOfTheRun, AltWithALetterIsTwoCodesAndACharacterOfSeveralBytesIsOne) {
@@ -252,7 +242,7 @@ TEST(TerminalKeysOfTheRun, AltWithALetterIsTwoCodesAndACharacterOfSeveralBytesIs
     ASSERT_TRUE(run.WaitForShown("saved " + c.pictures.back())) << run.shown();
     run.Type("\x1b");
     EXPECT_EQ(run.NextReport(), "exited 0");
-    EXPECT_EQ(Pictures(dir), c.pictures);
+    EXPECT_EQ(PicturesIn(dir), c.pictures);
   }
 }
 
