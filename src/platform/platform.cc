@@ -40,6 +40,9 @@ struct Platform::Impl {
   void Drawn() {
     if (driver == Driver::kWindow) shown = false;
   }
+  bool DisplayToTry() const {
+    return options.windowAllowed && WindowMayBeShown(CurrentDisplayEnvironment());
+  }
   void PickDriver();
   void OpenWindow();
   void OpenScreen();
@@ -68,7 +71,7 @@ struct Platform::Impl {
 
 void Platform::Impl::PickDriver() {
   if (driver != Driver::kUndecided) return;
-  if (options.windowAllowed && WindowMayBeShown(CurrentDisplayEnvironment())) OpenWindow();
+  if (DisplayToTry()) OpenWindow();
   driver = window != nullptr ? Driver::kWindow : Driver::kPng;
 }
 
@@ -230,9 +233,9 @@ void Platform::CloseGraph() { impl_->End(); }
 
 bool Platform::SavesScreens() {
   Impl& impl = *impl_;
-  const bool displayToTry =
-      impl.options.windowAllowed && WindowMayBeShown(CurrentDisplayEnvironment());
-  if (impl.driver == Impl::Driver::kUndecided && !displayToTry) impl.driver = Impl::Driver::kPng;
+  if (impl.driver == Impl::Driver::kUndecided && !impl.DisplayToTry()) {
+    impl.driver = Impl::Driver::kPng;
+  }
   return impl.driver == Impl::Driver::kPng;
 }
 
