@@ -11,9 +11,9 @@
 #include "export/map_layers.h"
 #include "gfx/canvas.h"
 #include "input/data_file.h"
+#include "input/text_input.h"
 #include "mesh/grid_check.h"
 #include "mesh/mesh_topology.h"
-#include "model/model.h"
 #include "platform/png_file.h"
 #include "run/run_phases.h"
 #include "screens/contour_screen.h"
@@ -26,86 +26,69 @@ namespace {
 
 const std::string& ProblemText() { return BenchmarkProblemText(); }
 
-void ReadProblem() {
-  const std::string& text = ProblemText();
-  OpenDataBytes(text.data(), text.size());
-  ReadDataFile();
-}
+Problem ReadProblem() { return ReadDataBytes(ProblemText()); }
 
 // The screens drawn into memory and shown nowhere, each left by an ordinary
 // key: their drawing cost without a window or a file.
 struct OffscreenSurface {
-  OffscreenSurface() {
-    UseSurface(canvas);
-    UseKeyboard(keys);
-  }
   Canvas canvas;
   ScriptedKeys keys;
 };
 
-// The store as the screens find it.
-void PrepareProblem() {
-  ReadProblem();
-  CheckGrid();
-  BuildMeshTopology();
-  ComputeDrawdownField();
+// The problem and its results as the screens find them.
+Solution SolvedProblem() {
+  Solution solution{.problem = ReadProblem(), .mesh = {}, .field = {}};
+  CheckGrid(solution.problem);
+  solution.mesh = BuildMesh(solution.problem);
+  solution.field = ComputeField(solution.problem);
+  return solution;
 }
 
 void BM_ReadDataFile(benchmark::State& state) {
-  for (auto _ : state) ReadProblem();
+  for (auto _ : state) benchmark::DoNotOptimize(ReadProblem());
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(ProblemText().size()));
 }
 BENCHMARK(BM_ReadDataFile);
 
 void BM_BuildMeshTopology(benchmark::State& state) {
-  ReadProblem();
-  CheckGrid();
-  for (auto _ : state) {
-    BuildMeshTopology();
-    benchmark::ClobberMemory();
-  }
+  const Problem problem = ReadProblem();
+  CheckGrid(problem);
+  for (auto _ : state) benchmark::DoNotOptimize(BuildMesh(problem));
 }
 BENCHMARK(BM_BuildMeshTopology);
 
 void BM_ComputeDrawdownField(benchmark::State& state) {
-  ReadProblem();
-  for (auto _ : state) {
-    ComputeDrawdownField();
-    benchmark::ClobberMemory();
-  }
+  const Problem problem = ReadProblem();
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeField(problem));
 }
 BENCHMARK(BM_ComputeDrawdownField);
 
 // The exact well function costs a series or a continued fraction per term.
 void BM_ComputeDrawdownFieldTheis(benchmark::State& state) {
-  ReadProblem();
-  model.wellFunction = WellFunction::kTheis;
-  for (auto _ : state) {
-    ComputeDrawdownField();
-    benchmark::ClobberMemory();
-  }
-  model.wellFunction = WellFunction::kCooperJacob;
+  Problem problem = ReadProblem();
+  problem.method.wellFunction = WellFunction::kTheis;
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeField(problem));
 }
 BENCHMARK(BM_ComputeDrawdownFieldTheis);
 
 void BM_DrawMeshScreen(benchmark::State& state) {
-  PrepareProblem();
+  const Solution solved = SolvedProblem();
   OffscreenSurface surface;
   for (auto _ : state) {
-    DrawMeshScreen();
-    (void)WaitForKey();
+    DrawMeshScreen(surface.canvas, solved.problem, solved.mesh);
+    (void)WaitForKey(surface.canvas, surface.keys);
   }
 }
 BENCHMARK(BM_DrawMeshScreen);
 
 // The argument is the evaluation time drawn.
 void BM_DrawContourScreen(benchmark::State& state) {
-  PrepareProblem();
+  const Solution solved = SolvedProblem();
   OffscreenSurface surface;
-  const auto t = static_cast<Integer>(state.range(0));
+  const auto t = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    DrawContourScreen(t);
-    (void)WaitForKey();
+    DrawContourScreen(surface.canvas, solved.problem, solved.mesh, solved.field, t);
+    (void)WaitForKey(surface.canvas, surface.keys);
   }
 }
 BENCHMARK(BM_DrawContourScreen)->Arg(1)->Arg(5);
@@ -113,13 +96,13 @@ BENCHMARK(BM_DrawContourScreen)->Arg(1)->Arg(5);
 // The screen of the argument (0 the mesh, n the contour map of time n), as
 // the run saves it; the screens of later times hold more lines.
 void BM_EncodePng(benchmark::State& state) {
-  PrepareProblem();
+  const Solution solved = SolvedProblem();
   OffscreenSurface surface;
-  const auto screen = static_cast<Integer>(state.range(0));
+  const auto screen = static_cast<int>(state.range(0));
   if (screen == 0) {
-    DrawMeshScreen();
+    DrawMeshScreen(surface.canvas, solved.problem, solved.mesh);
   } else {
-    DrawContourScreen(screen);
+    DrawContourScreen(surface.canvas, solved.problem, solved.mesh, solved.field, screen);
   }
   std::string bytes;
   std::string reason;
@@ -152,16 +135,19 @@ class EncodingKeys final : public Keyboard {
 
 // The texts of the data files, made in memory and written nowhere.
 void BM_FieldCsv(benchmark::State& state) {
-  PrepareProblem();
-  for (auto _ : state) benchmark::DoNotOptimize(FieldCsv());
+  const Solution solved = SolvedProblem();
+  for (auto _ : state) benchmark::DoNotOptimize(FieldCsv(solved.problem, solved.field));
 }
 BENCHMARK(BM_FieldCsv);
 
 // Traces all five times and joins their segments into lines.
 void BM_ContoursGeoJson(benchmark::State& state) {
-  PrepareProblem();
+  const Solution solved = SolvedProblem();
   const LayerOptions options{.programVersion = "0", .dataFileName = "largest.dat", .crsUrn = ""};
-  for (auto _ : state) benchmark::DoNotOptimize(ContoursGeoJson(options));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        ContoursGeoJson(solved.problem, solved.mesh, solved.field, options));
+  }
 }
 BENCHMARK(BM_ContoursGeoJson);
 
@@ -170,12 +156,11 @@ BENCHMARK(BM_ContoursGeoJson);
 void BM_WholeRun(benchmark::State& state) {
   Canvas canvas;
   EncodingKeys keys(canvas);
-  UseSurface(canvas);
-  UseKeyboard(keys);
   const std::string& text = ProblemText();
   for (auto _ : state) {
-    OpenDataBytes(text.data(), text.size());
-    RunPhases();
+    TextInput input;
+    input.OpenBytes(text.data(), text.size());
+    (void)RunPhases(input, FieldMethod{}, canvas, keys);
   }
   state.counters["png_bytes"] = benchmark::Counter(static_cast<double>(keys.encodedBytes()),
                                                    benchmark::Counter::kAvgIterations);
@@ -187,8 +172,9 @@ void BM_WholeRunDrawingOnly(benchmark::State& state) {
   OffscreenSurface surface;
   const std::string& text = ProblemText();
   for (auto _ : state) {
-    OpenDataBytes(text.data(), text.size());
-    RunPhases();
+    TextInput input;
+    input.OpenBytes(text.data(), text.size());
+    (void)RunPhases(input, FieldMethod{}, surface.canvas, surface.keys);
   }
 }
 BENCHMARK(BM_WholeRunDrawingOnly)->Unit(benchmark::kMicrosecond);

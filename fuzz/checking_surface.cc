@@ -1,7 +1,6 @@
 #include "checking_surface.h"
 
 #include "fuzz_checks.h"
-#include "model/model.h"
 
 namespace drawdown::fuzz {
 
@@ -75,9 +74,8 @@ void CheckingSurface::CloseGraph() {
   ++screensClosed_;
 }
 
-void CheckingSurface::CheckCompleteRun() const {
+void CheckingSurface::CheckCompleteRun(int times) const {
   Expect(!open_ && screensOpened_ == screensClosed_, "a screen left open");
-  const int times = model.timeCount > 0 ? model.timeCount : 0;
   Expect(screensClosed_ == 1 + times, "not one screen for the mesh and one for each time");
 }
 

@@ -14,9 +14,9 @@ class CheckingSurface final : public Surface {
  public:
   // Forgets the previous run (the canvas is cleared as each screen opens).
   void Reset();
-  // After a run that ended normally: the mesh screen and one screen per
-  // evaluation time were each opened and closed again.
-  void CheckCompleteRun() const;
+  // After a run of `times` evaluation times that ended normally: the mesh
+  // screen and one screen per time were each opened and closed again.
+  void CheckCompleteRun(int times) const;
 
   void InitGraph() override;
   Integer GetMaxX() override;

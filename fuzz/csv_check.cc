@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "fuzz_checks.h"
-#include "model/model.h"
 
 namespace drawdown::fuzz {
 namespace {
@@ -57,18 +56,20 @@ class Cells {
 
 }  // namespace
 
-void CheckFieldCsv(std::string_view csv) {
+void CheckFieldCsv(std::string_view csv, const Solution& solution) {
+  const Problem& problem = solution.problem;
+  const Field& field = solution.field;
   Cells cells(csv);
   Expect(cells.Take(kHeader.size()) == kHeader, "no header line");
-  for (int t = 1; t <= model.timeCount; ++t) {
-    for (int n = 1; n <= model.nodeCount; ++n) {
+  for (int t = 1; t <= problem.times.count(); ++t) {
+    for (int n = 1; n <= problem.nodes.count(); ++n) {
       cells.ExpectInteger(',', t);
-      cells.ExpectReal(',', model.times[t]);
+      cells.ExpectReal(',', problem.times[t]);
       cells.ExpectInteger(',', n);
-      cells.ExpectReal(',', model.nodeX[n]);
-      cells.ExpectReal(',', model.nodeY[n]);
-      cells.ExpectReal(',', model.wellSumTable[n][t]);
-      cells.ExpectReal('\n', model.drawdownTable[n][t]);
+      cells.ExpectReal(',', problem.nodes[n].x);
+      cells.ExpectReal(',', problem.nodes[n].y);
+      cells.ExpectReal(',', field.wellSum(n, t));
+      cells.ExpectReal('\n', field.drawdown(n, t));
     }
   }
   Expect(cells.empty(), "rows beyond the times and nodes");

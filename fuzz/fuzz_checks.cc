@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/model.h"
+#include "input/data_file.h"
 
 namespace drawdown::fuzz {
 
@@ -17,13 +17,13 @@ void CheckFailure(const Failure& failure) {
   Expect(!failure.detail().empty(), "a failure without detail");
 }
 
-void CheckStoreAfterRead() {
-  Expect(model.wellCount <= kMaxWells, "wells beyond capacity");
-  Expect(model.timeCount <= kMaxTimes, "times beyond capacity");
-  Expect(model.nodeCount <= kMaxNodes, "nodes beyond capacity");
-  Expect(model.outlineCount <= kMaxOutline, "outline beyond capacity");
-  Expect(model.levelCount <= kMaxLevels, "levels beyond capacity");
-  Expect(model.title.view().size() <= static_cast<std::size_t>(kMaxTitle), "title too long");
+void CheckProblemAfterRead(const Problem& problem) {
+  Expect(problem.wells.count() <= kMaxWells, "wells beyond capacity");
+  Expect(problem.times.count() <= kMaxTimes, "times beyond capacity");
+  Expect(problem.nodes.count() <= kMaxNodes, "nodes beyond capacity");
+  Expect(problem.outline.count() <= kMaxOutline, "outline beyond capacity");
+  Expect(problem.levels.count() <= kMaxLevels, "levels beyond capacity");
+  Expect(problem.title.size() <= static_cast<std::size_t>(kMaxTitle), "title too long");
 }
 
 }  // namespace drawdown::fuzz

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/failure.h"
+#include "model/problem.h"
 
 namespace drawdown::fuzz {
 
@@ -18,7 +19,7 @@ inline void Expect(bool holds, const char* what) {
 // arithmetic can cause (no file to open, no read error) and a message.
 void CheckFailure(const Failure& failure);
 
-// After a whole read: every count within its list's capacity.
-void CheckStoreAfterRead();
+// After a whole read of a data file: every list within what a data file holds.
+void CheckProblemAfterRead(const Problem& problem);
 
 }  // namespace drawdown::fuzz

@@ -15,10 +15,9 @@
 #include "export/geojson.h"
 #include "export/map_layers.h"
 #include "fuzz_checks.h"
-#include "input/data_file.h"
+#include "input/text_input.h"
 #include "layer_checks.h"
 #include "model/failure.h"
-#include "model/model.h"
 #include "run/run_phases.h"
 
 namespace {
@@ -45,32 +44,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace drawdown;
   if (size == 0) return 0;
   const Choices choices = ChoicesOf(data[0]);
-  model = Model{};
-  model.wellFunction = choices.wellFunction;
-  model.unconfinedCorrection = choices.correction;
-  OpenDataBytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  TextInput input;
+  input.OpenBytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  Solution solution;
   try {
-    ComputePhases();
+    solution = PrepareSolution(input, FieldMethod{.wellFunction = choices.wellFunction,
+                                                  .unconfinedCorrection = choices.correction});
+    solution.field = ComputeField(solution.problem);
   } catch (const Failure& failure) {
     fuzz::CheckFailure(failure);
     return 0;
   }
-  fuzz::CheckStoreAfterRead();
-  fuzz::CheckFieldCsv(FieldCsv());
+  const Problem& problem = solution.problem;
+  fuzz::CheckProblemAfterRead(problem);
+  fuzz::CheckFieldCsv(FieldCsv(problem, solution.field), solution);
 
   const std::string crsUrn = choices.crs ? CrsUrn("EPSG:25832") : std::string();
-  const std::string name(choices.titleAsName ? model.title.view() : "fuzz.dat");
+  const std::string name(choices.titleAsName ? problem.title : "fuzz.dat");
   const LayerOptions layers{.programVersion = "0.1.0", .dataFileName = name, .crsUrn = crsUrn};
-  fuzz::CheckWellsLayer(WellsGeoJson(layers), layers);
-  fuzz::CheckOutlineLayer(OutlineGeoJson(layers), layers);
+  fuzz::CheckWellsLayer(WellsGeoJson(problem, layers), layers, problem);
+  fuzz::CheckOutlineLayer(OutlineGeoJson(problem, layers), layers, problem);
   // Tracing may overflow, as it would on the contour screens.
   std::string contours;
   try {
-    contours = ContoursGeoJson(layers);
+    contours = ContoursGeoJson(problem, solution.mesh, solution.field, layers);
   } catch (const Failure& failure) {
     fuzz::CheckFailure(failure);
     return 0;
   }
-  fuzz::CheckContoursLayer(contours, layers);
+  fuzz::CheckContoursLayer(contours, layers, solution);
   return 0;
 }

@@ -12,7 +12,6 @@
 #include "contours/field_contours.h"
 #include "export/geojson.h"
 #include "fuzz_checks.h"
-#include "model/model.h"
 #include "testing/json_value.h"
 #include "testing/traced_segments.h"
 
@@ -84,7 +83,8 @@ void CheckCrs(const JsonValue& collection, std::string_view crsUrn) {
 
 // The collection's features, after checking what the collection says of
 // itself.
-JsonValue FeaturesOf(std::string_view text, const LayerOptions& options) {
+JsonValue FeaturesOf(std::string_view text, const LayerOptions& options,
+                     std::string_view title) {
   Expect(!text.empty() && text.back() == '\n', "a text not ending in LF");
   std::optional<JsonValue> collection = ParseJson(text);
   Expect(collection.has_value(), "a text that is not JSON");
@@ -94,7 +94,7 @@ JsonValue FeaturesOf(std::string_view text, const LayerOptions& options) {
   Expect(IsString(collection->Member("version"), options.programVersion), "another version");
   Expect(IsString(collection->Member("data_file"), ReplaceInvalidUtf8(options.dataFileName)),
          "the data file's name not as given");
-  Expect(IsString(collection->Member("title"), ReplaceInvalidUtf8(model.title.view())),
+  Expect(IsString(collection->Member("title"), ReplaceInvalidUtf8(title)),
          "the title not as the data file gives it");
   CheckCrs(*collection, options.crsUrn);
   Expect(collection->names.size() == (options.crsUrn.empty() ? 6U : 7U), "members of no meaning");
@@ -131,9 +131,11 @@ std::vector<Position> LineOf(const JsonValue& coordinates) {
 }
 
 // The features of one time, from `next` on, against its traced segments.
-void CheckContoursOfTime(const JsonValue& features, std::size_t& next, int t) {
+void CheckContoursOfTime(const JsonValue& features, std::size_t& next, const Solution& solution,
+                         int t) {
+  const Problem& problem = solution.problem;
   TracedSegments screen;
-  TraceContours(static_cast<Integer>(t), screen);
+  TraceContours(problem, solution.mesh, solution.field, t, screen);
   std::map<double, int> openLines;
   for (; next < features.items.size(); ++next) {
     const JsonValue* coordinates = nullptr;
@@ -143,7 +145,7 @@ void CheckContoursOfTime(const JsonValue& features, std::size_t& next, int t) {
     const double timeIndex = IntegerOf(properties.items[1]);
     Expect(timeIndex >= t, "lines not in order of time");
     if (timeIndex > t) break;
-    Expect(SameBits(RealOf(properties.items[2]), model.times[t].value()), "another time's value");
+    Expect(SameBits(RealOf(properties.items[2]), problem.times[t].value()), "another time's value");
     const double level = RealOf(properties.items[3]);
     const std::vector<Position> line = LineOf(*coordinates);
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
@@ -152,32 +154,36 @@ void CheckContoursOfTime(const JsonValue& features, std::size_t& next, int t) {
     if (!(line.front().x == line.back().x && line.front().y == line.back().y)) ++openLines[level];
   }
   Expect(screen.NotUsedOnce().empty(), "a segment of the map in no line, or in two");
-  for (int k = 1; k <= model.levelCount; ++k) {
-    const double level = model.levels[k].value();
+  for (const Real listed : problem.levels) {
+    const double level = listed.value();
     Expect(openLines[level] * 2 == screen.LooseEnds(level), "lines joined where they could not be");
   }
 }
 
 }  // namespace
 
-void CheckWellsLayer(std::string_view text, const LayerOptions& options) {
-  const JsonValue features = FeaturesOf(text, options);
-  Expect(features.items.size() == static_cast<std::size_t>(std::max(0, int{model.wellCount})),
+void CheckWellsLayer(std::string_view text, const LayerOptions& options,
+                     const Problem& problem) {
+  const JsonValue features = FeaturesOf(text, options, problem.title);
+  Expect(features.items.size() == static_cast<std::size_t>(problem.wells.count()),
          "not one point per well");
-  for (int w = 1; w <= model.wellCount; ++w) {
+  for (int w = 1; w <= problem.wells.count(); ++w) {
+    const Well& well = problem.wells[w];
     const JsonValue* coordinates = nullptr;
     const JsonValue& properties = PropertiesOf(features.items[static_cast<std::size_t>(w - 1)],
                                                "Point", {"well", "rate"}, coordinates);
-    Expect(Same(PositionOf(*coordinates), {model.wellX[w].value(), model.wellY[w].value()}),
+    Expect(Same(PositionOf(*coordinates), {well.x.value(), well.y.value()}),
            "a well elsewhere");
     Expect(IntegerOf(properties.items[0]) == w, "a well of another number");
-    Expect(SameBits(RealOf(properties.items[1]), model.wellRate[w].value()), "another rate");
+    Expect(SameBits(RealOf(properties.items[1]), well.rate.value()), "another rate");
   }
 }
 
-void CheckOutlineLayer(std::string_view text, const LayerOptions& options) {
-  const JsonValue features = FeaturesOf(text, options);
-  if (model.outlineCount < 1) {
+void CheckOutlineLayer(std::string_view text, const LayerOptions& options,
+                       const Problem& problem) {
+  const JsonValue features = FeaturesOf(text, options, problem.title);
+  const List<int>& outline = problem.outline;
+  if (outline.empty()) {
     Expect(features.items.empty(), "an outline of no nodes drawn");
     return;
   }
@@ -185,20 +191,22 @@ void CheckOutlineLayer(std::string_view text, const LayerOptions& options) {
   const JsonValue* coordinates = nullptr;
   PropertiesOf(features.items[0], "LineString", {}, coordinates);
   const std::vector<Position> line = LineOf(*coordinates);
-  Expect(line.size() == static_cast<std::size_t>(model.outlineCount) + 1, "outline nodes missing");
-  for (int i = 1; i <= model.outlineCount; ++i) {
-    const int node = model.outlineNodes[i];
-    Expect(Same(line[static_cast<std::size_t>(i - 1)],
-                {model.nodeX[node].value(), model.nodeY[node].value()}),
+  Expect(line.size() == static_cast<std::size_t>(outline.count()) + 1, "outline nodes missing");
+  for (int i = 1; i <= outline.count(); ++i) {
+    const Point& node = problem.nodes[outline[i]];
+    Expect(Same(line[static_cast<std::size_t>(i - 1)], {node.x.value(), node.y.value()}),
            "an outline through other positions");
   }
   Expect(Same(line.back(), line.front()), "an outline not closed");
 }
 
-void CheckContoursLayer(std::string_view text, const LayerOptions& options) {
-  const JsonValue features = FeaturesOf(text, options);
+void CheckContoursLayer(std::string_view text, const LayerOptions& options,
+                        const Solution& solution) {
+  const JsonValue features = FeaturesOf(text, options, solution.problem.title);
   std::size_t next = 0;
-  for (int t = 1; t <= model.timeCount; ++t) CheckContoursOfTime(features, next, t);
+  for (int t = 1; t <= solution.problem.times.count(); ++t) {
+    CheckContoursOfTime(features, next, solution, t);
+  }
   Expect(next == features.items.size(), "lines of no evaluation time");
 }
 

@@ -25,6 +25,9 @@ int CodeOfFinish(ConcurrentSteps& steps, int i) {
   return 0;
 }
 
+// More steps than a data file's screens, as a problem of many times has.
+constexpr int kSteps = 9;
+
 class ConcurrentStepsTest : public ::testing::TestWithParam<bool> {};
 
 // A loop over the steps that stops at the first failure: steps 1 and 3
@@ -49,10 +52,10 @@ TEST_P(ConcurrentStepsTest, TheCallerMeetsTheFirstFailureInStepOrder) {
 
 // What a step wrote is there once its Finish returns.
 TEST_P(ConcurrentStepsTest, EveryStepsWorkIsSeenAfterItsFinish) {
-  std::array<int, ConcurrentSteps::kMaxSteps> squares{};
+  std::array<int, kSteps> squares{};
   const auto step = [&squares](int i) { squares[i] = i * i; };
-  ConcurrentSteps steps(ConcurrentSteps::kMaxSteps, step, GetParam());
-  for (int i = ConcurrentSteps::kMaxSteps - 1; i >= 0; --i) {
+  ConcurrentSteps steps(kSteps, step, GetParam());
+  for (int i = kSteps - 1; i >= 0; --i) {
     steps.Finish(i);
     EXPECT_EQ(squares[i], i * i);
   }

@@ -77,15 +77,16 @@ pid_t StartProgram(const std::filesystem::path& workDir, const Launch& launch) {
   unsetenv("WAYLAND_DISPLAY");
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (launch.prepare) launch.prepare();
+  std::vector<std::string> words = launch.runUnder;
+  words.emplace_back(launch.runUnder.empty() ? "drawdown" : DRAWDOWN_BINARY);
+  words.insert(words.end(), launch.arguments.begin(), launch.arguments.end());
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   if (launch.runUnder.empty()) {
-    execl(DRAWDOWN_BINARY, "drawdown", static_cast<char*>(nullptr));
+    execv(DRAWDOWN_BINARY, argv.data());
   } else {
-    std::vector<std::string> words = launch.runUnder;
-    words.emplace_back(DRAWDOWN_BINARY);
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
     execvp(argv[0], argv.data());
   }
   _exit(127);

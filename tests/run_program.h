@@ -37,6 +37,8 @@ struct Launch {
   // A program and its arguments that runs the program (as strace does), in
   // front of the program's path; empty: the program runs itself.
   std::vector<std::string> runUnder;
+  // The program's arguments after its name.
+  std::vector<std::string> arguments;
 };
 
 // Starts the program in `workDir` without waiting for it.

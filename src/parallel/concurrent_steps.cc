@@ -16,12 +16,12 @@ constexpr std::size_t kStackBytes = std::size_t{1024} * 1024;
 }  // namespace
 
 void ConcurrentSteps::Start(int count) {
-  assert(count >= 0 && count <= kMaxSteps);
+  assert(count == static_cast<int>(slots_.size()));
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setstacksize(&attributes, kStackBytes);
   for (int i = 0; i < count; ++i) {
-    Slot& slot = slots_[i];
+    Slot& slot = slots_[static_cast<std::size_t>(i)];
     slot.steps = this;
     slot.index = i;
     // A system that refuses a thread gets the step done at once, here, as
@@ -45,16 +45,17 @@ void* ConcurrentSteps::RunOnThread(void* slot) {
 }
 
 void ConcurrentSteps::Run(int i) noexcept {
-  slots_[i].ran = true;
+  Slot& slot = slots_[static_cast<std::size_t>(i)];
+  slot.ran = true;
   try {
     call_(context_, i);
   } catch (...) {
-    slots_[i].failure = std::current_exception();
+    slot.failure = std::current_exception();
   }
 }
 
 void ConcurrentSteps::Finish(int i) {
-  Slot& slot = slots_[i];
+  Slot& slot = slots_[static_cast<std::size_t>(i)];
   if (slot.running) {
     pthread_join(slot.thread, nullptr);
     slot.running = false;

@@ -8,23 +8,21 @@
 
 #include <pthread.h>
 
-#include <array>
 #include <exception>
+#include <vector>
 
 namespace drawdown {
 
 class ConcurrentSteps {
  public:
-  // The most steps of a phase: the mesh screen and a map for each of five times.
-  static constexpr int kMaxSteps = 6;
-
   // Steps 0 .. count - 1 of `step` (called with the step's index) start at
   // once, each on a thread of its own; with `concurrent` false none starts.
-  // `step` must outlive this object. 0 <= count <= kMaxSteps.
+  // `step` must outlive this object. 0 <= count.
   template <class Step>
   ConcurrentSteps(int count, const Step& step, bool concurrent = Possible())
       : call_([](const void* context, int i) { (*static_cast<const Step*>(context))(i); }),
-        context_(&step) {
+        context_(&step),
+        slots_(count > 0 ? static_cast<std::size_t>(count) : 0) {
     if (concurrent) Start(count);
   }
   // Waits for every step still running. A failure not taken back by Finish
@@ -57,7 +55,8 @@ class ConcurrentSteps {
 
   void (*call_)(const void*, int);
   const void* context_;
-  std::array<Slot, kMaxSteps> slots_;
+  // Made once, before any thread starts: each thread holds its slot.
+  std::vector<Slot> slots_;
 };
 
 }  // namespace drawdown

@@ -11,7 +11,7 @@
 #include "input/data_file.h"
 #include "model/failure.h"
 #include "model/field_method.h"
-#include "model/model.h"
+#include "model/problem.h"
 #include "model/quoted.h"
 #include "model/site.h"
 #include "platform/browser_page.h"
@@ -23,12 +23,22 @@
 namespace drawdown {
 namespace {
 
-// The data file's name as the page gave it: it names the pictures and the
-// data files, as a file named on the command line does.
-std::string runFileName;
-// The crs member of the run's GeoJSON files, from the code the page gave;
-// empty for none.
-std::string runCrsUrn;
+// The last run, which the page may ask for its data files during its key
+// waits and after it: the module lives from run to run, and these are what
+// one run leaves for the next call.
+struct PageRun {
+  // The data file's name as the page gave it: it names the pictures and the
+  // data files, as a file named on the command line does.
+  std::string fileName;
+  // The crs member of the run's GeoJSON files, from the code the page gave;
+  // empty for none.
+  std::string crsUrn;
+  FieldMethod method;
+  // Its field computed once `computed` is set.
+  Solution solution;
+  bool computed = false;
+};
+PageRun lastRun;
 
 void ShowFailure(const Failure& failure) {
   std::string message = failure.Message();
@@ -42,12 +52,15 @@ void ShowFailure(const Failure& failure) {
 // --csv and --geojson (with --crs when the page gave a code) make it.
 // Throws Failure: the tracer's.
 void SaveDataFile(DataFileKind kind) {
-  const LayerOptions layers{
-      .programVersion = DRAWDOWN_VERSION, .dataFileName = runFileName, .crsUrn = runCrsUrn};
-  SaveFileFromPage(DataFileNameOf(kind, ScreenFileStem(runFileName)), DataFileText(kind, layers));
+  const LayerOptions layers{.programVersion = DRAWDOWN_VERSION,
+                            .dataFileName = lastRun.fileName,
+                            .crsUrn = lastRun.crsUrn};
+  const Solution& solved = lastRun.solution;
+  SaveFileFromPage(DataFileNameOf(kind, ScreenFileStem(lastRun.fileName)),
+                   DataFileText(kind, solved.problem, solved.mesh, solved.field, layers));
 }
 
-// Puts the page's choices for the run into the store and runCrsUrn, as the
+// Puts the page's choices into the last run, as the
 // command line's --well-function, --unconfined and --crs would; an empty code
 // asks for no crs member. Returns what is wrong with a choice, empty when
 // nothing is.
@@ -62,9 +75,8 @@ std::string TakeRunOptions(std::string_view wellFunction, std::string_view uncon
   if (!crsCode.empty() && !CrsCodeProblem(crsCode).empty()) {
     return "coordinate system " + Quoted(crsCode) + ": " + std::string(CrsCodeProblem(crsCode));
   }
-  model.wellFunction = *function;
-  model.unconfinedCorrection = *correction;
-  runCrsUrn = CrsUrn(crsCode);
+  lastRun.method = FieldMethod{.wellFunction = *function, .unconfinedCorrection = *correction};
+  lastRun.crsUrn = CrsUrn(crsCode);
   return {};
 }
 
@@ -81,24 +93,24 @@ std::string TakeRunOptions(std::string_view wellFunction, std::string_view uncon
 extern "C" int RunInBrowser(const char* name, const char* bytes, int size, const char* wellFunction,
                             const char* unconfined, const char* crsCode) {
   using namespace drawdown;
-  model = Model{};
+  lastRun = PageRun{};
   site = Site{};
   const std::string problem = TakeRunOptions(wellFunction, unconfined, crsCode);
   if (!problem.empty()) {
     ShowProblemOnPage(problem);
     return kUsageError;
   }
-  runFileName = name;
-  model.dataFileName.Assign(runFileName);
-  OpenDataBytes(bytes, static_cast<std::size_t>(size));
-  BrowserPage page(runFileName);
-  UseSurface(page);
-  UseKeyboard(page);
+  lastRun.fileName = name;
+  TextInput input;
+  input.OpenBytes(bytes, static_cast<std::size_t>(size));
+  BrowserPage page(lastRun.fileName);
   try {
-    ComputePhases();
-    // The lines the command line writes to standard error, before the screens.
-    ShowWarningsOnPage(CooperJacobRangeWarnings(runFileName));
-    ShowScreens();
+    lastRun.solution = PrepareSolution(input, lastRun.method);
+    static_cast<void>(FieldAndScreens(lastRun.solution, page, page, [] {
+      lastRun.computed = true;
+      // The lines the command line writes to standard error, before the screens.
+      ShowWarningsOnPage(CooperJacobRangeWarnings(lastRun.fileName, lastRun.solution));
+    }));
     page.CloseGraph();
     return 0;
   } catch (const Failure& failure) {
@@ -119,7 +131,8 @@ extern "C" int SaveDataFileInBrowser(int kind) {
   EnterPhase(Phase::kDataFiles);
   int status = 0;
   try {
-    if (kind >= 0 && kind <= static_cast<int>(DataFileKind::kOutline)) {
+    // Before its field, a run has no data to save.
+    if (lastRun.computed && kind >= 0 && kind <= static_cast<int>(DataFileKind::kOutline)) {
       SaveDataFile(static_cast<DataFileKind>(kind));
     }
   } catch (const Failure& failure) {

@@ -31,23 +31,26 @@ std::vector<DataFileKind> KindsAskedFor(const RunOptions& options) {
 
 // Every text is made before any file is written, so a failure while making
 // one leaves no data file of the data file's run.
-std::vector<DataFile> MakeDataFiles(const RunOptions& options, const std::string& file) {
+std::vector<DataFile> MakeDataFiles(const RunOptions& options, const std::string& file,
+                                    const Solution& solution) {
   const std::string stem = ScreenFileStem(DataFileName(file));
   const std::string crsUrn = CrsUrn(options.crs);
   const LayerOptions layers{
       .programVersion = DRAWDOWN_VERSION, .dataFileName = file, .crsUrn = crsUrn};
   std::vector<DataFile> files;
   for (const DataFileKind kind : KindsAskedFor(options)) {
-    files.push_back({DataFileNameOf(kind, stem), DataFileText(kind, layers)});
+    files.push_back({DataFileNameOf(kind, stem),
+                     DataFileText(kind, solution.problem, solution.mesh, solution.field, layers)});
   }
   return files;
 }
 
 }  // namespace
 
-void WriteDataFiles(const RunOptions& options, const std::string& file) {
+void WriteDataFiles(const RunOptions& options, const std::string& file,
+                    const Solution& solution) {
   EnterPhase(Phase::kDataFiles);
-  for (const DataFile& data : MakeDataFiles(options, file)) {
+  for (const DataFile& data : MakeDataFiles(options, file, solution)) {
     WriteFileAtomically(options.outputDir / data.name, data.text);
   }
 }

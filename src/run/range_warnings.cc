@@ -1,14 +1,14 @@
 #include "run/range_warnings.h"
 
-#include "model/model.h"
 
 namespace drawdown {
 
-std::string CooperJacobRangeWarnings(std::string_view source) {
-  const int pairs = model.nodeCount * model.wellCount;
+std::string CooperJacobRangeWarnings(std::string_view source, const Solution& solution) {
+  const Problem& problem = solution.problem;
+  const int pairs = problem.nodes.count() * problem.wells.count();
   std::string text;
-  for (int t = 1; t <= model.timeCount; ++t) {
-    const CooperJacobRange& range = model.cooperJacobRange[t];
+  for (int t = 1; t <= problem.times.count(); ++t) {
+    const CooperJacobRange& range = solution.field.cooperJacobRange[t];
     if (range.pairsAboveFiveHundredths == 0) continue;
     // Room for the words and six numbers of at most 24 characters each.
     char rest[400];
@@ -17,7 +17,7 @@ std::string CooperJacobRangeWarnings(std::string_view source) {
                   "node-well pairs (u > 0.05), and %d of them have u >= 0.5625, where the "
                   "well's term is zero or negative; largest u %.4g; --well-function theis "
                   "gives the exact values\n",
-                  t, model.times[t].value(), range.pairsAboveFiveHundredths, pairs,
+                  t, problem.times[t].value(), range.pairsAboveFiveHundredths, pairs,
                   range.pairsNotPositive, range.largestU);
     text += source;
     text += rest;
@@ -25,8 +25,9 @@ std::string CooperJacobRangeWarnings(std::string_view source) {
   return text;
 }
 
-void WarnOutsideCooperJacobRange(std::FILE* out, std::string_view source) {
-  const std::string text = CooperJacobRangeWarnings(source);
+void WarnOutsideCooperJacobRange(std::FILE* out, std::string_view source,
+                                 const Solution& solution) {
+  const std::string text = CooperJacobRangeWarnings(source, solution);
   std::fwrite(text.data(), 1, text.size(), out);
 }
 

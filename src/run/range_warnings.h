@@ -6,14 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "run/run_phases.h"
+
 namespace drawdown {
 
 // One line, beginning with `source` and ending with a newline, per
-// evaluation time at which some node-well pair has u > 0.05, from the store's
-// cooperJacobRange; empty after a Theis field or inside the range.
-std::string CooperJacobRangeWarnings(std::string_view source);
+// evaluation time at which some node-well pair has u > 0.05, from the
+// field's cooperJacobRange; empty after a Theis field or inside the range.
+std::string CooperJacobRangeWarnings(std::string_view source, const Solution& solution);
 
-// Writes CooperJacobRangeWarnings(source) to `out`.
-void WarnOutsideCooperJacobRange(std::FILE* out, std::string_view source);
+// Writes CooperJacobRangeWarnings(source, solution) to `out`.
+void WarnOutsideCooperJacobRange(std::FILE* out, std::string_view source,
+                                 const Solution& solution);
 
 }  // namespace drawdown

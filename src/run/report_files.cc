@@ -25,11 +25,14 @@ std::vector<ReportFormat> Distinct(const std::vector<ReportFormat>& formats) {
 
 }  // namespace
 
-void WriteReportFiles(const RunOptions& options, const std::string& file) {
+void WriteReportFiles(const RunOptions& options, const std::string& file,
+                      const Solution& solution) {
   const std::string stem = ScreenFileStem(DataFileName(file));
   std::vector<ReportFile> files;
   for (const ReportFormat format : Distinct(options.reports)) {
-    for (ReportFile& page : RenderReport(format, stem, file == "-" ? "standard input" : file)) {
+    const std::string_view shownName = file == "-" ? "standard input" : file;
+    for (ReportFile& page : RenderReport(format, stem, shownName, solution.problem, solution.mesh,
+                                         solution.field)) {
       files.push_back(std::move(page));
     }
   }

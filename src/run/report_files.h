@@ -4,15 +4,17 @@
 #include <string>
 
 #include "run/run_options.h"
+#include "run/run_phases.h"
 
 namespace drawdown {
 
-// Writes the report in every format `options` asks for (each once) into
+// Writes the report of `solution` in every format `options` asks for (each once) into
 // options.outputDir, named after `file` as given on the command line ("-"
 // is standard input, "stdin-report..."). Every page is drawn before the
 // first file is written, so a failure while drawing leaves none; each file
 // is written whole or not at all. Throws Failure: the drawing's, or
 // kWriteFailed naming the file.
-void WriteReportFiles(const RunOptions& options, const std::string& file);
+void WriteReportFiles(const RunOptions& options, const std::string& file,
+                      const Solution& solution);
 
 }  // namespace drawdown

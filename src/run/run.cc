@@ -5,11 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "drawdown/drawdown_field.h"
-#include "gfx/surface.h"
-#include "input/data_file.h"
+#include "input/text_input.h"
 #include "model/failure.h"
-#include "model/model.h"
+#include "model/problem.h"
 #include "platform/break_handler.h"
 #include "platform/console.h"
 #include "platform/output_folder.h"
@@ -24,11 +22,16 @@
 namespace drawdown {
 namespace {
 
-void AskForDataFileName() {
+// The dialogue keeps the first 20 characters of the typed line as the name.
+constexpr std::size_t kDialogueNameLength = 20;
+
+std::string AskForDataFileName() {
   ClearConsole();
   WriteLine("Give the name of the data-file");
   WriteText("----> ");
-  model.dataFileName.Assign(ReadLine());
+  std::string name = ReadLine();
+  if (name.size() > kDialogueNameLength) name.resize(kDialogueNameLength);
+  return name;
 }
 
 // The message on standard output, the account on standard error after
@@ -47,15 +50,17 @@ std::string_view Source(const std::string& file) {
   return file;
 }
 
-// The phases of one data file on `platform`, with the field and the screens
-// ahead on threads where the run gains by it. `fieldDone` comes between the
-// field and the screens.
-KeyWait RunPhasesOn(Platform& platform, const std::function<void()>& fieldDone) {
-  PreparePhases();
-  if (ScreensAheadSuit(platform)) return FieldAndScreensAhead(platform, fieldDone);
-  ComputeDrawdownField();
-  fieldDone();
-  return ShowScreens();
+// The field and the screens of `solution` on `platform`, with the screens
+// ahead on threads (into `pictures`) where the run gains by it. `fieldDone`
+// comes between the field and the screens.
+KeyWait FieldAndScreensOn(Platform& platform, Solution& solution, PicturesAhead& pictures,
+                          const std::function<void()>& fieldDone) {
+  ScreensAhead* ahead = nullptr;
+  if (ScreensAheadSuit(platform)) {
+    pictures.Begin(platform, solution.problem.times.count() + 1);
+    ahead = &pictures;
+  }
+  return FieldAndScreens(solution, platform, platform, fieldDone, ahead);
 }
 
 struct FileOutcome {
@@ -72,27 +77,26 @@ PlatformOptions FilePlatformOptions(const RunOptions& options) {
   return platform;
 }
 
-// One data file from an empty store to its last screen; a failure is
+// One data file from its first byte to its last screen; a failure is
 // reported here and ends this file only.
-FileOutcome RunFile(const std::string& file, const RunOptions& options) {
+FileOutcome RunFile(const std::string& file, const RunOptions& options, PicturesAhead& pictures) {
   const std::string_view name = DataFileName(file);
-  model = Model{};
-  model.wellFunction = options.wellFunction;
-  model.unconfinedCorrection = options.unconfined;
-  OpenDataFile(name);
+  const FieldMethod method{.wellFunction = options.wellFunction,
+                           .unconfinedCorrection = options.unconfined};
+  TextInput input;
+  input.Open(name);
   Platform platform(name, FilePlatformOptions(options));
-  UseSurface(platform);
-  UseKeyboard(platform);
   try {
+    Solution solution = PrepareSolution(input, method);
     FileOutcome outcome;
-    outcome.wait = RunPhasesOn(platform, [&] {
-      if (!options.quiet) WarnOutsideCooperJacobRange(stderr, Source(file));
+    outcome.wait = FieldAndScreensOn(platform, solution, pictures, [&] {
+      if (!options.quiet) WarnOutsideCooperJacobRange(stderr, Source(file), solution);
     });
     // The outputs of the file that are written after its phases (the data
     // export, then the report maps) are called here, in that order. An
     // Escape ends the screens, not the results: the data are all computed.
-    WriteDataFiles(options, file);
-    WriteReportFiles(options, file);
+    WriteDataFiles(options, file, solution);
+    WriteReportFiles(options, file, solution);
     return outcome;
   } catch (const Failure& failure) {
     platform.CloseGraph();
@@ -105,19 +109,21 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options) {
 
 int Run() {
   InstallBreakHandler();
-  AskForDataFileName();
-  OpenDataFile(model.dataFileName.view());
+  const std::string name = AskForDataFileName();
+  TextInput input;
+  input.Open(name);
   ClearConsole();
   PlatformOptions options;
-  options.keysAhead = [] { return std::string(StandardInputAfterData()); };
-  Platform platform(model.dataFileName.view(), options);
-  UseSurface(platform);
-  UseKeyboard(platform);
+  options.keysAhead = [&input] { return std::string(input.UnreadInput()); };
+  Platform platform(name, options);
+  PicturesAhead pictures;
   try {
+    Solution solution = PrepareSolution(input, FieldMethod{});
     // Standard error is no part of the dialogue's contract, so the warnings
     // go there, before the screens they concern.
-    static_cast<void>(
-        RunPhasesOn(platform, [] { WarnOutsideCooperJacobRange(stderr, "drawdown"); }));
+    static_cast<void>(FieldAndScreensOn(platform, solution, pictures, [&solution] {
+      WarnOutsideCooperJacobRange(stderr, "drawdown", solution);
+    }));
     return 0;
   } catch (const Failure& failure) {
     // A screen still shown goes before the message, so the message is seen.
@@ -135,8 +141,9 @@ int RunFiles(const RunOptions& options) {
     return kUsageError;
   }
   int status = 0;
+  PicturesAhead pictures;
   for (const std::string& file : options.files) {
-    const FileOutcome outcome = RunFile(file, options);
+    const FileOutcome outcome = RunFile(file, options, pictures);
     if (status == 0) status = outcome.status;
     // Escape ends the whole run: no later screen and no later file.
     if (outcome.wait == KeyWait::kEscape) break;

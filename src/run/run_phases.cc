@@ -1,41 +1,130 @@
 #include "run/run_phases.h"
 
-#include "drawdown/drawdown_field.h"
+#include <exception>
+#include <latch>
+#include <vector>
+
 #include "input/data_file.h"
 #include "mesh/grid_check.h"
-#include "mesh/mesh_topology.h"
-#include "model/model.h"
+#include "parallel/concurrent_steps.h"
 #include "screens/contour_screen.h"
-#include "screens/key_wait.h"
 #include "screens/mesh_screen.h"
 
 namespace drawdown {
+namespace {
 
-void PreparePhases() {
-  ReadDataFile();
-  CheckGrid();
-  BuildMeshTopology();
+// Screen k: 0 the mesh, t the map of time t.
+void DrawScreen(Surface& surface, const Solution& solution, int k) {
+  if (k == 0) {
+    DrawMeshScreen(surface, solution.problem, solution.mesh);
+  } else {
+    DrawContourScreen(surface, solution.problem, solution.mesh, solution.field, k);
+  }
 }
 
-void ComputePhases() {
-  PreparePhases();
-  ComputeDrawdownField();
+// The steps of the field and the screens: step k computes time k of the
+// field (k > 0) and then, ahead, draws screen k on a canvas of its own. A
+// time whose field failed draws nothing: the run ends at that failure.
+class FieldAndScreenSteps {
+ public:
+  FieldAndScreenSteps(Solution& solution, ScreensAhead* ahead)
+      : solution_(solution),
+        ahead_(ahead),
+        coefficients_(PrepareField(solution.problem)),
+        times_(solution.problem.times.count()),
+        fieldFailures_(static_cast<std::size_t>(times_) + 1),
+        fieldComputed_(times_),
+        canvases_(ahead != nullptr ? static_cast<std::size_t>(times_) + 1 : 0) {
+    solution_.field = EmptyField(solution.problem);
+  }
+
+  int screens() const { return times_ + 1; }
+
+  void Step(int k) {
+    if (k > 0 && !ComputeTime(k)) return;
+    if (ahead_ == nullptr) return;
+    Canvas& canvas = canvases_[static_cast<std::size_t>(k)];
+    DrawScreen(canvas, solution_, k);
+    ahead_->Encode(k, canvas);
+  }
+
+  bool FieldFailed(int t) const { return fieldFailures_[static_cast<std::size_t>(t)] != nullptr; }
+  // Waits for every time of the field, on the steps' threads.
+  void AwaitField() { fieldComputed_.wait(); }
+  // Rethrows the failure of the first time that failed.
+  void RethrowFieldFailure() const {
+    for (const std::exception_ptr& failure : fieldFailures_) {
+      if (failure != nullptr) std::rethrow_exception(failure);
+    }
+  }
+
+ private:
+  bool ComputeTime(int t) {
+    bool computed = true;
+    try {
+      ComputeFieldTime(solution_.problem, coefficients_, t, solution_.field);
+    } catch (...) {
+      fieldFailures_[static_cast<std::size_t>(t)] = std::current_exception();
+      computed = false;
+    }
+    fieldComputed_.count_down();
+    return computed;
+  }
+
+  Solution& solution_;
+  ScreensAhead* ahead_;
+  FieldCoefficients coefficients_;
+  int times_;
+  std::vector<std::exception_ptr> fieldFailures_;
+  std::latch fieldComputed_;
+  std::vector<Canvas> canvases_;
+};
+
+}  // namespace
+
+Solution PrepareSolution(TextInput& input, const FieldMethod& method) {
+  Solution solution{.problem = ReadDataFile(input), .mesh = {}, .field = {}};
+  solution.problem.method = method;
+  CheckGrid(solution.problem);
+  solution.mesh = BuildMesh(solution.problem);
+  return solution;
 }
 
-// Escape at any key wait ends the run at once; no later screen is shown.
-KeyWait ShowScreens() {
-  DrawMeshScreen();
-  if (WaitForKey() == KeyWait::kEscape) return KeyWait::kEscape;
-  for (int t = 1; t <= model.timeCount; ++t) {
-    DrawContourScreen(static_cast<Integer>(t));
-    if (WaitForKey() == KeyWait::kEscape) return KeyWait::kEscape;
+KeyWait FieldAndScreens(Solution& solution, Surface& surface, Keyboard& keyboard,
+                        const std::function<void()>& fieldDone, ScreensAhead* ahead) {
+  FieldAndScreenSteps work(solution, ahead);
+  const auto step = [&work](int k) { work.Step(k); };
+  ConcurrentSteps steps(work.screens(), step, ahead != nullptr);
+  if (ahead != nullptr) {
+    work.AwaitField();
+  } else {
+    // One after the other, the field's times come first, up to the first
+    // that fails, as a loop over them would.
+    for (int t = 1; t < work.screens(); ++t) {
+      steps.Finish(t);
+      if (work.FieldFailed(t)) break;
+    }
+  }
+  work.RethrowFieldFailure();
+  fieldDone();
+  for (int k = 0; k < work.screens(); ++k) {
+    if (ahead != nullptr) {
+      ahead->Start(k);
+      steps.Finish(k);
+      ahead->Take(k);
+    } else {
+      if (k == 0) steps.Finish(0);
+      DrawScreen(surface, solution, k);
+    }
+    if (WaitForKey(surface, keyboard) == KeyWait::kEscape) return KeyWait::kEscape;
   }
   return KeyWait::kGoOn;
 }
 
-KeyWait RunPhases() {
-  ComputePhases();
-  return ShowScreens();
+KeyWait RunPhases(TextInput& input, const FieldMethod& method, Surface& surface,
+                  Keyboard& keyboard) {
+  Solution solution = PrepareSolution(input, method);
+  return FieldAndScreens(solution, surface, keyboard, [] {});
 }
 
 }  // namespace drawdown

@@ -1,15 +1,15 @@
-// The field and the screens of a run whose screens go to files, the work of
-// each time on a thread of its own: its column of the field, then its map,
-// drawn and encoded in memory; the mesh screen likewise. The files are still
-// written in order, each at its own key wait, so a failure or an Escape
-// leaves exactly the files, messages and status that the phases done one
-// after the other leave.
+// The screens of a run whose screens go to files, drawn and encoded ahead,
+// each on a thread of its own, and saved in order, each at its own key
+// wait, so a failure or an Escape leaves exactly the files, messages and
+// status that the screens drawn one after the other leave.
 #pragma once
 
-#include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/platform.h"
-#include "screens/key_wait.h"
+#include "platform/png_file.h"
+#include "run/run_phases.h"
 
 namespace drawdown {
 
@@ -17,11 +17,24 @@ namespace drawdown {
 // machine runs threads at the same time.
 bool ScreensAheadSuit(Platform& platform);
 
-// As ComputeDrawdownField, then `fieldDone` (the run's warnings), then
-// ShowScreens on `platform`: the same failures in the same order, and
-// kEscape when a key wait ended the screens early. A canvas, an encoder and
-// the room of a picture for every screen are made at the first call and kept
-// for the process.
-KeyWait FieldAndScreensAhead(Platform& platform, const std::function<void()>& fieldDone);
+// The PNG pictures of one file's screens on `platform`. The encoders are
+// kept from file to file, as are the pictures' rooms.
+class PicturesAhead final : public ScreensAhead {
+ public:
+  PicturesAhead() = default;
+
+  // Gets ready for `screens` screens on `platform` (which must outlive the
+  // screens).
+  void Begin(Platform& platform, int screens);
+
+  void Encode(int k, const Canvas& canvas) override;
+  void Start(int k) override;
+  void Take(int k) override;
+
+ private:
+  Platform* platform_ = nullptr;
+  std::vector<std::unique_ptr<PngEncoder>> encoders_;
+  std::vector<EncodedPicture> pictures_;
+};
 
 }  // namespace drawdown

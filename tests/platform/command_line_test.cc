@@ -90,6 +90,17 @@ TEST(CommandLine, SavesIntoANewNestedOutputFolder) {
   EXPECT_FALSE(fs::exists(dir / "onewell-mesh.png"));
 }
 
+// Given twice, the last folder is the one used; the first is not even made.
+TEST(CommandLine, TheLastOutputFolderGivenWins) {
+  const fs::path dir = MakeWorkDir("cli-output-dir-twice");
+  WriteText(dir / "onewell.dat", OneWell());
+  const ProgramResult result =
+      RunProgram({"-o", "first", "onewell.dat", "--output-dir", "second"}, "", dir);
+  ASSERT_EQ(result.status, 0) << result.out << result.err;
+  ExpectOneWellScreens(dir / "second", "onewell");
+  EXPECT_FALSE(fs::exists(dir / "first"));
+}
+
 TEST(CommandLine, ReadsADashFromStandardInput) {
   const fs::path dir = MakeWorkDir("cli-stdin");
   const ProgramResult result = RunProgram({"-o", "out", "-"}, OneWell(), dir);

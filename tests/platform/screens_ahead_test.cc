@@ -4,6 +4,7 @@
 // every case below runs on all the cores the test has and on one alone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -127,6 +128,74 @@ TEST_P(ScreensAhead, EscapeLeavesNoLaterScreen) {
         MatchGolden(dir / ("largest-" + screen + ".png"), "largest-" + screen);
     EXPECT_TRUE(mismatch.empty()) << mismatch;
   }
+}
+
+// T 100, S 0.001, one well among 3 x 3 nodes 50 m apart: at time 0.01
+// every node-well pair has u > 0.05, which earns the time a range warning.
+std::string EarlyData(const std::string& times) {
+  return "0 confined\n0 100 0 100 20 20\n100 0.001 0 0\n1 one well\n20 30 500\n2 times\n" +
+         times + "\n9 2 3\n1\n3 3\n50 50\n4\n1 7 9 3\n3\n0.5 1 1.5\nEarly\n";
+}
+
+// The warnings come once the whole field is computed, before the screens:
+// a field that fails at a later time gives its failure and no warning of
+// the earlier time, whether the times were computed at once or in turn.
+TEST_P(ScreensAhead, RangeWarningsOnlyOfAFieldComputedWhole) {
+  struct Case {
+    std::string times;
+    int status;
+    bool warned;
+    std::vector<std::string> pictures;
+  };
+  const std::vector<Case> cases = {
+      {"0.01 10", 0, true, {"early-mesh.png", "early-time1.png", "early-time2.png"}},
+      {"0.01 -1", 207, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.times);
+    const fs::path dir = MakeWorkDir(Name("ahead-warnings-" + std::to_string(c.status)));
+    std::ofstream(dir / "early.dat", std::ios::binary) << EarlyData(c.times);
+    const ProgramResult result = Run({"--no-window", "early.dat"}, "", dir);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(result.err.find("early.dat: time 1 (0.01): Cooper-Jacob errs") != std::string::npos,
+              c.warned)
+        << result.err;
+    EXPECT_EQ(PicturesIn(dir), c.pictures);
+  }
+}
+
+// The threads the run starts, counted by strace: one a screen on all the
+// cores, none on one, where the steps are done in turn.
+TEST_P(ScreensAhead, ThreadsOnlyWhereMoreThanOneCoreRuns) {
+  const fs::path dir = MakeWorkDir(Name("ahead-threads"));
+  const fs::path side = MakeWorkDir(Name("ahead-threads-side"));
+  fs::copy_file(SourceDir() / "examples" / "onewell.dat", dir / "onewell.dat");
+  Launch launch;
+  launch.runUnder = {"strace", "-f", "-o", (side / "trace").string(), "-e",
+                     "trace=clone,clone3", "--"};
+  const bool oneCore = GetParam();
+  launch.prepare = [oneCore] {
+    if (oneCore) KeepToFirstCore();
+    // The sanitized build's leak check starts a task of its own at the end.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS",
+           (std::string(options != nullptr ? options : "") + ":detect_leaks=0").c_str(), 1);
+  };
+  launch.arguments = {"--no-window", "onewell.dat"};
+  EXPECT_EQ(WaitForProgram(StartProgram(dir, launch)), 0);
+  std::ifstream trace(side / "trace");
+  int clones = 0;
+  for (std::string line; std::getline(trace, line);) {
+    clones += line.find("clone") != std::string::npos && line.find("= -1") == std::string::npos;
+  }
+  // onewell.dat has two times: the mesh screen and two maps.
+  if (oneCore) {
+    EXPECT_EQ(clones, 0);
+  } else {
+    EXPECT_GE(clones, 3);
+  }
+  EXPECT_EQ(PicturesIn(dir), (std::vector<std::string>{"onewell-mesh.png", "onewell-time1.png",
+                                                       "onewell-time2.png"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cores, ScreensAhead, ::testing::Bool(),
