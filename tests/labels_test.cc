@@ -11,15 +11,14 @@ namespace {
 
 using ::testing::ElementsAre;
 
+// A frame of 1000 x 500 metres on a 640 x 480 surface, as OpenPlotFrame
+// returns it, without the frame's own drawing.
 class Labels : public ::testing::Test {
  protected:
-  void SetUp() override {
-    UseSurface(recorder_);
-    plotFrame = PlotFrame{0.0, 1000.0, 0.0, 500.0, 639, 479};
-  }
   const std::vector<Operation>& ops() const { return recorder_.operations(); }
 
   RecordingSurface recorder_;
+  PlotFrame frame_{recorder_, 0.0, 1000.0, 0.0, 500.0, 639, 479};
 };
 
 TEST_F(Labels, NumberBeginsAtThePointWithItsSignPosition) {
@@ -34,15 +33,15 @@ TEST_F(Labels, NumberBeginsAtThePointWithItsSignPosition) {
   for (const auto& c : cases) {
     recorder_.ClearOperations();
     // (0, 500) is the pixel (54, 7); the text's lower edge lies two below.
-    OutNumberWorld(0.0, 500.0, c.value, static_cast<Integer>(c.decimals));
+    OutNumberWorld(frame_, 0.0, 500.0, c.value, static_cast<Integer>(c.decimals));
     EXPECT_THAT(ops(), ElementsAre(TextOp(54, 9, c.text)));
   }
 }
 
 TEST_F(Labels, TitleAndCaptionsOn640By480) {
-  OutTitle("DRAWDOWN AROUND MULTIPLE WELLS");
-  OutXCaption("x in m");
-  OutYCaption("y in m");
+  OutTitle(frame_, "DRAWDOWN AROUND MULTIPLE WELLS");
+  OutXCaption(frame_, "x in m");
+  OutYCaption(frame_, "y in m");
   EXPECT_THAT(ops(),
               ElementsAre(JustifyOp(1, 1), TextOp(319, 473, "DRAWDOWN AROUND MULTIPLE WELLS"),
                           JustifyOp(0, 0), JustifyOp(1, 1), TextOp(336, 460, "x in m"),
@@ -52,11 +51,11 @@ TEST_F(Labels, TitleAndCaptionsOn640By480) {
 
 TEST_F(Labels, PositionsFollowTheSurfaceSize) {
   // 799 / 2, 724 / 2 and 552 / 2 + 9 with the remainder dropped.
-  plotFrame.frameMaxX = 799;
-  plotFrame.frameMaxY = 599;
-  OutTitle("t");
-  OutXCaption("x");
-  OutYCaption("y");
+  frame_.maxX = 799;
+  frame_.maxY = 599;
+  OutTitle(frame_, "t");
+  OutXCaption(frame_, "x");
+  OutYCaption(frame_, "y");
   EXPECT_EQ(ops()[1], TextOp(399, 593, "t"));
   EXPECT_EQ(ops()[4], TextOp(416, 580, "x"));
   EXPECT_EQ(ops()[8], TextOp(6, 285, "y"));

@@ -24,9 +24,9 @@ struct Window {
 // Opens frames on a 640 x 480 recording surface.
 class PlotFrameTest : public ::testing::Test {
  protected:
-  void SetUp() override { UseSurface(recorder_); }
-
-  void Open(Window x, Window y) { OpenPlotFrame(x.min, x.max, x.step, y.min, y.max, y.step); }
+  PlotFrame Open(Window x, Window y) {
+    return OpenPlotFrame(recorder_, x.min, x.max, x.step, y.min, y.max, y.step);
+  }
 
   // Opens the frame and returns the failure it ends with, or 0.
   int OpenFailing(Window x, Window y) {
@@ -83,7 +83,7 @@ void AddXTick(std::vector<Operation>& ops, int px, const char* label) {
 }
 
 TEST_F(PlotFrameTest, DrawsTheWholeFrameInOrder) {
-  Open({0.0, 500.0, 100.0}, {0.0, 50.0, 10.0});
+  const PlotFrame frame = Open({0.0, 500.0, 100.0}, {0.0, 50.0, 10.0});
 
   std::vector<Operation> expected = FrameOps();
   // y: 441 - v * (432 / 50); x: 54 + v * (564 / 500).
@@ -103,12 +103,13 @@ TEST_F(PlotFrameTest, DrawsTheWholeFrameInOrder) {
   expected.push_back(JustifyOp(0, 0));
   EXPECT_THAT(recorder_.operations(), ElementsAreArray(expected));
 
-  EXPECT_EQ(plotFrame.frameXMin, Real(0.0));
-  EXPECT_EQ(plotFrame.frameXMax, Real(500.0));
-  EXPECT_EQ(plotFrame.frameYMin, Real(0.0));
-  EXPECT_EQ(plotFrame.frameYMax, Real(50.0));
-  EXPECT_EQ(plotFrame.frameMaxX, 639);
-  EXPECT_EQ(plotFrame.frameMaxY, 479);
+  EXPECT_EQ(&frame.surface, &recorder_);
+  EXPECT_EQ(frame.xMin, Real(0.0));
+  EXPECT_EQ(frame.xMax, Real(500.0));
+  EXPECT_EQ(frame.yMin, Real(0.0));
+  EXPECT_EQ(frame.yMax, Real(50.0));
+  EXPECT_EQ(frame.maxX, 639);
+  EXPECT_EQ(frame.maxY, 479);
 }
 
 TEST_F(PlotFrameTest, LabelsTicksOfEachWindow) {

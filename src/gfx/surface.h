@@ -52,11 +52,4 @@ class Keyboard {
   virtual char ReadKey() = 0;
 };
 
-// The surface and keyboard that the plot routines and the key wait use. The
-// active surface is chosen for the calling thread only.
-Surface& ActiveSurface();
-Keyboard& ActiveKeyboard();
-void UseSurface(Surface& surface);
-void UseKeyboard(Keyboard& keyboard);
-
 }  // namespace drawdown

@@ -3,15 +3,13 @@
 #include "gfx/surface.h"
 #include "plot/frame_geometry.h"
 #include "plot/number_text.h"
-#include "plot/plot_frame.h"
 #include "plot/world_drawing.h"
 
 namespace drawdown {
 namespace {
 
 // Centres `text` on (x, y) and returns to left/bottom.
-void OutCentred(Integer x, Integer y, std::string_view text) {
-  Surface& surface = ActiveSurface();
+void OutCentred(Surface& surface, Integer x, Integer y, std::string_view text) {
   surface.SetTextJustify(kCentreText, kCentreText);
   surface.OutTextXY(x, y, text);
   surface.SetTextJustify(kLeftText, kBottomText);
@@ -19,30 +17,30 @@ void OutCentred(Integer x, Integer y, std::string_view text) {
 
 }  // namespace
 
-void OutNumberWorld(Real x, Real y, Real value, Integer decimals) {
-  const NumberText text = ScientificText(value, decimals);
+void OutNumberWorld(const PlotFrame& frame, Real x, Real y, Real value, Integer decimals) {
+  const NumberLabel text = ScientificText(value, decimals);
   // Placed like any world text: from px, its lower edge two pixels below py.
-  OutTextWorld(x, y, text.view());
+  OutTextWorld(frame, x, y, text.view());
 }
 
-void OutTitle(std::string_view text) {
-  OutCentred(static_cast<Integer>(plotFrame.frameMaxX / 2),
-             static_cast<Integer>(plotFrame.frameMaxY - frame::kTitleBelow), text);
+void OutTitle(const PlotFrame& frame, std::string_view text) {
+  OutCentred(frame.surface, static_cast<Integer>(frame.maxX / 2),
+             static_cast<Integer>(frame.maxY - frame::kTitleBelow), text);
 }
 
-void OutXCaption(std::string_view text) {
-  OutCentred(static_cast<Integer>(frame::XScaleLength(plotFrame.frameMaxX) / 2 + frame::kAxisLeft),
-             static_cast<Integer>(plotFrame.frameMaxY - frame::kXCaptionBelow), text);
+void OutXCaption(const PlotFrame& frame, std::string_view text) {
+  OutCentred(frame.surface,
+             static_cast<Integer>(frame::XScaleLength(frame.maxX) / 2 + frame::kAxisLeft),
+             static_cast<Integer>(frame.maxY - frame::kXCaptionBelow), text);
 }
 
-void OutYCaption(std::string_view text) {
-  Surface& surface = ActiveSurface();
+void OutYCaption(const PlotFrame& frame, std::string_view text) {
+  Surface& surface = frame.surface;
   surface.SetTextStyle(0, kVertical, 1);
   surface.SetTextJustify(kCentreText, kCentreText);
-  surface.OutTextXY(
-      frame::kYCaptionLeft,
-      static_cast<Integer>(frame::TickScaleLength(plotFrame.frameMaxY) / 2 + frame::kTickTop),
-      text);
+  surface.OutTextXY(frame::kYCaptionLeft,
+                    static_cast<Integer>(frame::TickScaleLength(frame.maxY) / 2 + frame::kTickTop),
+                    text);
   surface.SetTextStyle(0, kHorizontal, 1);
   surface.SetTextJustify(kLeftText, kBottomText);
 }

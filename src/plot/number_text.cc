@@ -134,7 +134,7 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-NumberText ScientificText(Real value, Integer decimals) {
+NumberLabel ScientificText(Real value, Integer decimals) {
   constexpr int kDigits = 11;
   ExactDigits exact;
   ExpandExactly(std::fabs(value.value()), exact);
@@ -160,7 +160,7 @@ NumberText ScientificText(Real value, Integer decimals) {
   const char* const significant = carried ? mantissa : mantissa + 1;
 
   const int kept = std::clamp<int>(decimals, 0, kDigits - 1);
-  NumberText text;
+  NumberLabel text;
   const auto add = [&text](char c) { text.chars[text.length++] = c; };
   add(value < Real(0.0) ? '-' : ' ');
   add(significant[0]);

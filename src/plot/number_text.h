@@ -23,7 +23,7 @@ using TickText = ShortText<5>;
 // A number in scientific notation: 17 characters, 18 with a three-digit
 // exponent (a magnitude below 1e-99, which only a value below the Real's
 // smallest can have).
-using NumberText = ShortText<18>;
+using NumberLabel = ShortText<18>;
 
 // 1 for zero; otherwise Ln|v| / Ln 10 truncated toward zero, plus 1.
 Integer DigitsBeforePoint(Real v);
@@ -43,6 +43,6 @@ std::string_view TrimBlanks(std::string_view text);
 // `value` as " d.ddddddddddE+dd" (sign position, 11 significant digits),
 // then cut to `decimals` digits after the point without a second rounding;
 // 10 or more keeps all, 0 keeps the point, a negative count counts as 0.
-NumberText ScientificText(Real value, Integer decimals);
+NumberLabel ScientificText(Real value, Integer decimals);
 
 }  // namespace drawdown

@@ -7,8 +7,6 @@
 
 namespace drawdown {
 
-thread_local constinit PlotFrame plotFrame;
-
 namespace {
 
 // More ticks than this on one axis are not drawn at all.
@@ -24,8 +22,7 @@ bool TicksEnd(Real min, Real max, Real step) {
   return (max.value() - min.value()) / step.value() <= kMostTicks;
 }
 
-void DrawBorder(Integer w, Integer h) {
-  Surface& surface = ActiveSurface();
+void DrawBorder(Surface& surface, Integer w, Integer h) {
   surface.MoveTo(0, 0);
   surface.LineTo(0, h);
   surface.LineTo(w, h);
@@ -33,26 +30,27 @@ void DrawBorder(Integer w, Integer h) {
   surface.LineTo(0, 0);
 }
 
-void DrawStripLine(Integer w, Integer h) {
+void DrawStripLine(Surface& surface, Integer w, Integer h) {
   const auto y = static_cast<Integer>(h - frame::kStripHeight);
-  ActiveSurface().MoveTo(0, y);
-  ActiveSurface().LineTo(w, y);
+  surface.MoveTo(0, y);
+  surface.LineTo(w, y);
 }
 
-void DrawAxes(Integer w, Integer h) {
-  Surface& surface = ActiveSurface();
+void DrawAxes(Surface& surface, Integer w, Integer h) {
   const auto axisRow = static_cast<Integer>(frame::AxisRow(h));
   surface.MoveTo(frame::kAxisLeft, frame::kAxisTop);
   surface.LineTo(frame::kAxisLeft, axisRow);
   surface.LineTo(static_cast<Integer>(w - frame::kAxisRight), axisRow);
 }
 
-void DrawYTicks(Real yMin, Real yMax, Real yStep) {
+void DrawYTicks(const PlotFrame& frame, Real yStep) {
+  const Real yMin = frame.yMin;
+  const Real yMax = frame.yMax;
   if (!TicksEnd(yMin, yMax, yStep)) return;
-  Surface& surface = ActiveSurface();
-  const Integer h = plotFrame.frameMaxY;
+  Surface& surface = frame.surface;
+  const Integer h = frame.maxY;
   for (Real v = yMin; v <= yMax;) {
-    const Integer decimals = TickDecimals(plotFrame.frameYMax - plotFrame.frameYMin);
+    const Integer decimals = TickDecimals(yMax - yMin);
     const TickText label = TickLabel(v, decimals);
     // The scale factor is formed first, then multiplied by the offset.
     const Integer py = Round(Real(frame::AxisRow(h)) -
@@ -68,13 +66,15 @@ void DrawYTicks(Real yMin, Real yMax, Real yStep) {
   }
 }
 
-void DrawXTicks(Real xMin, Real xMax, Real xStep) {
+void DrawXTicks(const PlotFrame& frame, Real xStep) {
+  const Real xMin = frame.xMin;
+  const Real xMax = frame.xMax;
   if (!TicksEnd(xMin, xMax, xStep)) return;
-  Surface& surface = ActiveSurface();
-  const Integer w = plotFrame.frameMaxX;
-  const Integer h = plotFrame.frameMaxY;
+  Surface& surface = frame.surface;
+  const Integer w = frame.maxX;
+  const Integer h = frame.maxY;
   for (Real v = xMin; v <= xMax;) {
-    const Integer decimals = TickDecimals(plotFrame.frameXMax - plotFrame.frameXMin);
+    const Integer decimals = TickDecimals(xMax - xMin);
     const TickText label = TickLabel(v, decimals);
     const Integer px =
         Round(Real(frame::kAxisLeft) + (v - xMin) * (Real(frame::XScaleLength(w)) / (xMax - xMin)));
@@ -90,31 +90,29 @@ void DrawXTicks(Real xMin, Real xMax, Real xStep) {
 
 }  // namespace
 
-void OpenPlotFrame(Real xMin, Real xMax, Real xStep, Real yMin, Real yMax, Real yStep) {
+PlotFrame OpenPlotFrame(Surface& surface, Real xMin, Real xMax, Real xStep, Real yMin, Real yMax,
+                        Real yStep) {
   // The caller's site comes back on return; a failure in here names the frame.
   const Site caller = site;
   EnterPhase(Phase::kPlotFrame);
 
-  plotFrame.frameXMin = xMin;
-  plotFrame.frameXMax = xMax;
-  plotFrame.frameYMin = yMin;
-  plotFrame.frameYMax = yMax;
-  Surface& surface = ActiveSurface();
   surface.InitGraph();
-  plotFrame.frameMaxX = surface.GetMaxX();
-  plotFrame.frameMaxY = surface.GetMaxY();
+  const Integer w = surface.GetMaxX();
+  const Integer h = surface.GetMaxY();
+  const PlotFrame frame{surface, xMin, xMax, yMin, yMax, w, h};
 
-  DrawBorder(plotFrame.frameMaxX, plotFrame.frameMaxY);
-  DrawStripLine(plotFrame.frameMaxX, plotFrame.frameMaxY);
-  DrawAxes(plotFrame.frameMaxX, plotFrame.frameMaxY);
+  DrawBorder(surface, w, h);
+  DrawStripLine(surface, w, h);
+  DrawAxes(surface, w, h);
   surface.SetTextStyle(0, kHorizontal, 1);
   surface.SetTextJustify(kLeftText, kCentreText);
-  DrawYTicks(yMin, yMax, yStep);
+  DrawYTicks(frame, yStep);
   surface.SetTextJustify(kCentreText, kCentreText);
-  DrawXTicks(xMin, xMax, xStep);
+  DrawXTicks(frame, xStep);
   surface.SetTextJustify(kLeftText, kBottomText);
 
   site = caller;
+  return frame;
 }
 
 }  // namespace drawdown

@@ -1,9 +1,10 @@
-// Drawing at world points (metres) inside the open plot frame.
+// Drawing at world points (metres) inside an open plot frame, on its surface.
 #pragma once
 
 #include <string_view>
 
 #include "model/real.h"
+#include "plot/plot_frame.h"
 
 namespace drawdown {
 
@@ -12,16 +13,16 @@ struct Pixel {
   Integer y = 0;
 };
 
-// The pixel of a world point in the open frame, halves rounded away from
-// zero; a coordinate beyond the 16-bit range is failure 207.
-Pixel PixelOfWorld(Real x, Real y);
+// The pixel of a world point in `frame`, halves rounded away from zero; a
+// coordinate beyond the 16-bit range is failure 207.
+Pixel PixelOfWorld(const PlotFrame& frame, Real x, Real y);
 
-void MoveToWorld(Real x, Real y);
+void MoveToWorld(const PlotFrame& frame, Real x, Real y);
 // A line from the current position to the point.
-void LineToWorld(Real x, Real y);
+void LineToWorld(const PlotFrame& frame, Real x, Real y);
 // One character centred on the point.
-void MarkWorld(Real x, Real y, char mark);
+void MarkWorld(const PlotFrame& frame, Real x, Real y, char mark);
 // Text beginning at the point, its lower edge two pixels below it.
-void OutTextWorld(Real x, Real y, std::string_view text);
+void OutTextWorld(const PlotFrame& frame, Real x, Real y, std::string_view text);
 
 }  // namespace drawdown
