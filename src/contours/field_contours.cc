@@ -1,25 +1,27 @@
 #include "contours/field_contours.h"
 
-#include "model/model.h"
 #include "model/site.h"
 
 namespace drawdown {
 namespace {
 
-Corner CornerAt(int node, Integer t) {
-  return Corner{model.drawdownTable[node][t], model.nodeX[node], model.nodeY[node]};
+Corner CornerAt(const Problem& problem, const Field& field, int node, int t) {
+  const Point& position = problem.nodes[node];
+  return Corner{field.drawdown(node, t), position.x, position.y};
 }
 
 }  // namespace
 
 // Corner 1 goes in as corner A, 2 as B, 3 as C: that order decides which of
 // two equal corners the tracer takes first.
-void TraceContours(Integer t, SegmentSink& sink) {
-  for (int k = 1; k <= model.triangleCount; ++k) {
+void TraceContours(const Problem& problem, const Mesh& mesh, const Field& field, int t,
+                   SegmentSink& sink) {
+  for (int k = 1; k <= mesh.triangles.count(); ++k) {
     site.triangle = k;
-    const Triangle& triangle = model.triangles[k];
-    TraceTriangle(CornerAt(triangle.corner1, t), CornerAt(triangle.corner2, t),
-                  CornerAt(triangle.corner3, t), model.levelCount, model.levels, sink);
+    const Triangle& triangle = mesh.triangles[k];
+    TraceTriangle(CornerAt(problem, field, triangle.corner1, t),
+                  CornerAt(problem, field, triangle.corner2, t),
+                  CornerAt(problem, field, triangle.corner3, t), problem.levels, sink);
   }
   site.triangle = 0;
 }

@@ -2,15 +2,18 @@
 #pragma once
 
 #include "contours/triangle_contours.h"
-#include "model/real.h"
+#include "drawdown/drawdown_field.h"
+#include "mesh/mesh_topology.h"
+#include "model/problem.h"
 
 namespace drawdown {
 
-// Traces every triangle of the mesh for evaluation time t (1..timeCount), in
-// triangle order, corner 1/2/3 as A/B/C, with the store's levels. Needs the
-// mesh topology and the field computed. site.triangle names the triangle
-// being traced, so an overflow (failure 205) says where it happened; it is
-// 0 again on return.
-void TraceContours(Integer t, SegmentSink& sink);
+// Traces every triangle of `mesh` at the problem's node positions and the
+// field's values for evaluation time t (1..times), in triangle order, corner
+// 1/2/3 as A/B/C, with the problem's levels. site.triangle names the
+// triangle being traced, so an overflow (failure 205) says where it
+// happened; it is 0 again on return.
+void TraceContours(const Problem& problem, const Mesh& mesh, const Field& field, int t,
+                   SegmentSink& sink);
 
 }  // namespace drawdown

@@ -1,16 +1,14 @@
 #include "contours/triangle_contours.h"
 
 namespace drawdown {
-namespace {
 
-// The point of `level` on the edge from its lower-valued end to its
-// higher-valued end, one coordinate at a time. The quotient comes first and
-// the lower end's coordinate is added last, so the two triangles that share
-// an edge find exactly the same crossing point.
 Real EdgeCrossing(Real level, Real vFrom, Real vTo, Real cFrom, Real cTo) {
   return (level - vFrom) * ((cTo - cFrom) / (vTo - vFrom)) + cFrom;
 }
 
+namespace {
+
+// The point of `level` on the edge from `from` (the lower-valued end) to `to`.
 WorldPoint EdgePoint(Real level, const Corner& from, const Corner& to) {
   return WorldPoint{EdgeCrossing(level, from.value, to.value, from.x, to.x),
                     EdgeCrossing(level, from.value, to.value, from.y, to.y)};
@@ -18,8 +16,8 @@ WorldPoint EdgePoint(Real level, const Corner& from, const Corner& to) {
 
 // Corners already in descending order of value (high >= mid >= low).
 void TraceSortedTriangle(const Corner& high, const Corner& mid, const Corner& low,
-                         Integer levelCount, const LevelList& levels, SegmentSink& sink) {
-  for (int k = 1; k <= levelCount; ++k) {
+                         const List<Real>& levels, SegmentSink& sink) {
+  for (int k = 1; k <= levels.count(); ++k) {
     const Real level = levels[k];
     // Strict bounds: they also keep every divisor below away from zero.
     if (level <= low.value || level >= high.value) continue;
@@ -34,28 +32,28 @@ void TraceSortedTriangle(const Corner& high, const Corner& mid, const Corner& lo
 
 }  // namespace
 
-void TraceTriangle(const Corner& a, const Corner& b, const Corner& c, Integer levelCount,
-                   const LevelList& levels, SegmentSink& sink) {
+void TraceTriangle(const Corner& a, const Corner& b, const Corner& c, const List<Real>& levels,
+                   SegmentSink& sink) {
   // Strict tests only: among equal values the later corner of A, B, C comes
   // first.
   if (a.value > b.value) {
     if (a.value > c.value) {
       if (b.value > c.value) {
-        TraceSortedTriangle(a, b, c, levelCount, levels, sink);
+        TraceSortedTriangle(a, b, c, levels, sink);
       } else {
-        TraceSortedTriangle(a, c, b, levelCount, levels, sink);
+        TraceSortedTriangle(a, c, b, levels, sink);
       }
     } else {
-      TraceSortedTriangle(c, a, b, levelCount, levels, sink);
+      TraceSortedTriangle(c, a, b, levels, sink);
     }
   } else if (b.value > c.value) {
     if (a.value > c.value) {
-      TraceSortedTriangle(b, a, c, levelCount, levels, sink);
+      TraceSortedTriangle(b, a, c, levels, sink);
     } else {
-      TraceSortedTriangle(b, c, a, levelCount, levels, sink);
+      TraceSortedTriangle(b, c, a, levels, sink);
     }
   } else {
-    TraceSortedTriangle(c, b, a, levelCount, levels, sink);
+    TraceSortedTriangle(c, b, a, levels, sink);
   }
 }
 

@@ -2,7 +2,7 @@
 // linear inside it, as world segments; no drawing.
 #pragma once
 
-#include "model/model.h"
+#include "model/list.h"
 #include "model/real.h"
 
 namespace drawdown {
@@ -28,12 +28,20 @@ class SegmentSink {
   virtual void Segment(int levelIndex, WorldPoint p, WorldPoint q) = 0;
 };
 
-// The segments of every level among levels[1..levelCount] that lies strictly
-// between the lowest and the highest corner value, in level order. Among
-// equal values the later corner of A, B, C counts as the higher, which fixes
-// the direction of each segment. Fails only when an interpolation overflows
+// The coordinate where `level` crosses an edge from its lower-valued end
+// (value vFrom, coordinate cFrom) to its higher-valued end (vTo, cTo), for
+// vFrom < level < vTo; one coordinate at a time. The quotient comes first
+// and the lower end's coordinate is added last, so the two triangles that
+// share an edge, and whatever else follows the contours, find exactly the
+// same crossing. Fails only on an overflow (failure 205 at the current site).
+Real EdgeCrossing(Real level, Real vFrom, Real vTo, Real cFrom, Real cTo);
+
+// The segments of every level in `levels` that lies strictly between the
+// lowest and the highest corner value, in level order. Among equal values
+// the later corner of A, B, C counts as the higher, which fixes the
+// direction of each segment. Fails only when an interpolation overflows
 // (failure 205 at the current site).
-void TraceTriangle(const Corner& a, const Corner& b, const Corner& c, Integer levelCount,
-                   const LevelList& levels, SegmentSink& sink);
+void TraceTriangle(const Corner& a, const Corner& b, const Corner& c, const List<Real>& levels,
+                   SegmentSink& sink);
 
 }  // namespace drawdown

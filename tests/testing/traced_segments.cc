@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "model/model.h"
-
 namespace drawdown {
 namespace {
 
@@ -15,7 +13,7 @@ TracedSegments::Key KeyOf(Position a, Position b) {
 }  // namespace
 
 void TracedSegments::Segment(int levelIndex, WorldPoint p, WorldPoint q) {
-  uses_[model.levels[levelIndex].value()]
+  uses_[levels_[levelIndex].value()]
        [KeyOf({p.x.value(), p.y.value()}, {q.x.value(), q.y.value()})] = 0;
   ++count_;
 }

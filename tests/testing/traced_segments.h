@@ -5,10 +5,13 @@
 
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "contours/triangle_contours.h"
 #include "export/geojson.h"
+#include "model/list.h"
+#include "model/real.h"
 
 namespace drawdown {
 
@@ -23,6 +26,9 @@ class TracedSegments final : public SegmentSink {
     Key segment;
     int uses;
   };
+
+  // `levels`: those the segments are traced with.
+  explicit TracedSegments(List<Real> levels) : levels_(std::move(levels)) {}
 
   // Keeps the segment under the value of levels[levelIndex]; a level listed
   // twice, or a segment given twice, is kept once.
@@ -44,6 +50,7 @@ class TracedSegments final : public SegmentSink {
   int count() const { return count_; }
 
  private:
+  List<Real> levels_;
   std::map<double, std::map<Key, int>> uses_;
   int count_ = 0;
 };
