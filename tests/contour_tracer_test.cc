@@ -1,12 +1,14 @@
-#include "screens/contour_tracer.h"
-
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "contours/triangle_contours.h"
+#include "model/failure.h"
+#include "model/list.h"
 #include "plot/plot_frame.h"
+#include "screens/contour_drawing.h"
 #include "testing/recording_surface.h"
 
 namespace drawdown {
@@ -48,9 +50,9 @@ struct TracerCase {
 
 void PrintTo(const TracerCase& c, std::ostream* out) { *out << c.name; }
 
-LevelList Levels(const std::vector<double>& values) {
-  LevelList list;
-  for (std::size_t i = 0; i < values.size(); ++i) list[static_cast<int>(i + 1)] = values[i];
+List<Real> Levels(const std::vector<double>& values) {
+  List<Real> list;
+  for (const double value : values) list.Append(value);
   return list;
 }
 
@@ -67,17 +69,14 @@ std::vector<Operation> Strokes(const std::vector<WorldSegment>& segments) {
 
 class ContourTracer : public ::testing::TestWithParam<TracerCase> {
  protected:
-  void SetUp() override {
-    UseSurface(recorder_);
-    plotFrame = PlotFrame{.frameXMin = 0.0,
-                          .frameXMax = 564.0,
-                          .frameYMin = 0.0,
-                          .frameYMax = 434.0,
-                          .frameMaxX = 639,
-                          .frameMaxY = 479};
-  }
-
   RecordingSurface recorder_;
+  const PlotFrame frame_{.surface = recorder_,
+                         .xMin = 0.0,
+                         .xMax = 564.0,
+                         .yMin = 0.0,
+                         .yMax = 434.0,
+                         .maxX = 639,
+                         .maxY = 479};
 };
 
 // A = (0, 0) with 0, B = (20, 0) with 10, C = (0, 20) with 5: the high corner
@@ -91,18 +90,16 @@ const std::vector<int> kExampleIndices{1, 2, 3};
 
 TEST_P(ContourTracer, TracesOneSegmentPerLevelStrictlyInside) {
   const TracerCase& c = GetParam();
-  const LevelList levels = Levels(c.levels);
   SegmentList traced;
-  TraceTriangle(c.a, c.b, c.c, static_cast<Integer>(c.levels.size()), levels, traced);
+  TraceTriangle(c.a, c.b, c.c, Levels(c.levels), traced);
   EXPECT_EQ(traced.segments, c.expected);
   EXPECT_EQ(traced.levelIndices, c.levelIndices);
 }
 
 TEST_P(ContourTracer, DrawsEachSegmentFromTheLongEdge) {
   const TracerCase& c = GetParam();
-  const LevelList levels = Levels(c.levels);
-  ContourDrawing drawing;
-  TraceTriangle(c.a, c.b, c.c, static_cast<Integer>(c.levels.size()), levels, drawing);
+  ContourDrawing drawing(frame_);
+  TraceTriangle(c.a, c.b, c.c, Levels(c.levels), drawing);
   EXPECT_EQ(recorder_.operations(), Strokes(c.expected));
 }
 
@@ -147,6 +144,36 @@ INSTANTIATE_TEST_SUITE_P(
         TracerCase{
             "TwoLowestEqual", {0, 0, 0}, {0, 20, 0}, {10, 0, 20}, {5}, {{0, 10, 10, 10}}, {1}}),
     [](const ::testing::TestParamInfo<TracerCase>& tested) { return tested.param.name; });
+
+// The crossing's grouping is its contract: the quotient of the coordinate
+// and value differences first, the lower end's coordinate added last. The
+// cases are ones where the other groupings round differently.
+TEST(EdgeCrossing, FormsTheQuotientFirstAndAddsTheLowerEndLast) {
+  const struct {
+    double level, vFrom, vTo, cFrom, cTo;
+    double expected;
+  } cases[] = {
+      {0.15, 0.0, 0.3, 0.3, 7.2, 0x1.e000000000001p+1},  // 3.75 and one bit
+      {0.7, 0.1, 0.9, 0.0, 1.0, 0.75},
+  };
+  for (const auto& c : cases) {
+    // The product first would give another double.
+    ASSERT_NE((c.level - c.vFrom) * (c.cTo - c.cFrom) / (c.vTo - c.vFrom) + c.cFrom, c.expected);
+    EXPECT_EQ(EdgeCrossing(c.level, c.vFrom, c.vTo, c.cFrom, c.cTo).value(), c.expected)
+        << c.level << " on " << c.vFrom << " to " << c.vTo;
+  }
+}
+
+TEST(EdgeCrossing, AnOverflowFails) {
+  int code = 0;
+  try {
+    // The quotient 1e10 / 1e-30 lies beyond the Real's range.
+    (void)EdgeCrossing(1.0e-31, 0.0, 1.0e-30, 0.0, 1.0e10);
+  } catch (const Failure& failure) {
+    code = failure.code();
+  }
+  EXPECT_EQ(code, kOverflow);
+}
 
 }  // namespace
 }  // namespace drawdown

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "drawdown/drawdown_field.h"
+#include "mesh/mesh_topology.h"
 #include "model/failure.h"
-#include "model/model.h"
+#include "model/list.h"
+#include "model/problem.h"
 #include "screens/contour_screen.h"
 #include "screens/key_wait.h"
 #include "screens/mesh_screen.h"
 #include "testing/recording_surface.h"
-#include "testing/scripted_keys.h"
 
 namespace drawdown {
 namespace {
@@ -30,28 +32,38 @@ struct Node {
 };
 constexpr Node kNodes[] = {{0, 0}, {100, 100}, {100, 200}, {300, 100}, {300, 200}};
 
-void LoadTwoByTwoGrid() {
-  model = Model{};
-  model.xMin = 0.0;
-  model.xMax = 564.0;
-  model.xStep = 100.0;
-  model.yMin = 0.0;
-  model.yMax = 434.0;
-  model.yStep = 100.0;
-  model.wellCount = 1;
-  model.wellX[1] = 200.0;
-  model.wellY[1] = 150.0;
-  model.nodeCount = 4;
-  model.cellColumnCount = 1;
-  model.rowCount = 2;
-  for (int n = 1; n <= 4; ++n) {
-    model.nodeX[n] = kNodes[n].x;
-    model.nodeY[n] = kNodes[n].y;
-  }
-  model.inFirstColumn[1] = model.inFirstColumn[2] = 1;
-  model.inLastColumn[3] = model.inLastColumn[4] = 1;
-  model.inFirstRow[1] = model.inFirstRow[3] = 1;
-  model.inLastRow[2] = model.inLastRow[4] = 1;
+Problem TwoByTwoProblem() {
+  Problem problem;
+  problem.window = PlotWindow{
+      .xMin = 0.0, .xMax = 564.0, .yMin = 0.0, .yMax = 434.0, .xStep = 100.0, .yStep = 100.0};
+  problem.wells.Append(Well{.x = 200.0, .y = 150.0, .rate = 0.0});
+  for (int n = 1; n <= 4; ++n) problem.nodes.Append(Point{kNodes[n].x, kNodes[n].y});
+  problem.grid = GridNumbering{.cellColumnCount = 1, .rowCount = 2};
+  return problem;
+}
+
+// The edge flags of the two-by-two grid, set by hand.
+Mesh TwoByTwoMesh() {
+  Mesh mesh;
+  mesh.inLastRow = mesh.inFirstRow = mesh.inLastColumn = mesh.inFirstColumn = List<Integer>(4);
+  mesh.inFirstColumn[1] = mesh.inFirstColumn[2] = 1;
+  mesh.inLastColumn[3] = mesh.inLastColumn[4] = 1;
+  mesh.inFirstRow[1] = mesh.inFirstRow[3] = 1;
+  mesh.inLastRow[2] = mesh.inLastRow[4] = 1;
+  mesh.triangles.Append(Triangle{1, 4, 3});
+  mesh.triangles.Append(Triangle{1, 2, 4});
+  return mesh;
+}
+
+// A field of `times` times over the four nodes, zero but for `values` by node
+// at time `t`.
+Field FieldAt(int times, int t, const std::vector<double>& values) {
+  Field field;
+  field.drawdown = NodeTimeTable(4, times);
+  field.wellSum = NodeTimeTable(4, times);
+  field.cooperJacobRange = List<CooperJacobRange>(times);
+  for (int n = 1; n <= 4; ++n) field.drawdown(n, t) = values[static_cast<std::size_t>(n - 1)];
+  return field;
 }
 
 Operation MoveToNode(int n) { return Move(kNodes[n].x, kNodes[n].y); }
@@ -81,18 +93,13 @@ std::vector<Operation> AfterFrame(const std::vector<Operation>& operations,
 
 class Screens : public ::testing::Test {
  protected:
-  void SetUp() override {
-    UseSurface(recorder_);
-    UseKeyboard(keys_);
-    LoadTwoByTwoGrid();
-  }
-
+  Problem problem_ = TwoByTwoProblem();
+  Mesh mesh_ = TwoByTwoMesh();
   RecordingSurface recorder_;
-  ScriptedKeys keys_;
 };
 
 TEST_F(Screens, MeshScreenStrokesEverySideTwiceAndNoDiagonal) {
-  DrawMeshScreen();
+  DrawMeshScreen(recorder_, problem_, mesh_);
   const std::vector<Operation> grid{
       // Node 1: up to 2, right to 3.
       MoveToNode(1), LineToNode(2), MoveToNode(1), MoveToNode(1), LineToNode(3), MoveToNode(1),
@@ -113,18 +120,20 @@ TEST_F(Screens, MeshScreenStrokesEverySideTwiceAndNoDiagonal) {
 TEST_F(Screens, MeshScreenDrawsAStrokeOnlyForAFlagOfZero) {
   for (const Integer flag : std::initializer_list<Integer>{0, 1, 2, -1}) {
     SCOPED_TRACE(flag);
-    LoadTwoByTwoGrid();
-    model.wellCount = 0;
     // One column of two nodes: node 2 has every flag set, node 1 all but
     // the one under test.
-    model.nodeCount = 2;
-    model.cellColumnCount = 0;
+    Problem problem = TwoByTwoProblem();
+    problem.wells = {};
+    problem.nodes.Resize(2);
+    problem.grid.cellColumnCount = 0;
+    Mesh mesh;
+    mesh.inLastRow = mesh.inFirstRow = mesh.inLastColumn = mesh.inFirstColumn = List<Integer>(2);
     for (int n = 1; n <= 2; ++n) {
-      model.inLastRow[n] = model.inFirstRow[n] = model.inLastColumn[n] = model.inFirstColumn[n] = 1;
+      mesh.inLastRow[n] = mesh.inFirstRow[n] = mesh.inLastColumn[n] = mesh.inFirstColumn[n] = 1;
     }
-    model.inLastRow[1] = flag;
+    mesh.inLastRow[1] = flag;
     recorder_.ClearOperations();
-    DrawMeshScreen();
+    DrawMeshScreen(recorder_, problem, mesh);
     std::vector<Operation> grid{MoveToNode(1), MoveToNode(1), MoveToNode(1), MoveToNode(1),
                                 MoveToNode(2), MoveToNode(2), MoveToNode(2), MoveToNode(2)};
     if (flag == 0) grid.insert(grid.begin() + 1, LineToNode(2));
@@ -134,26 +143,16 @@ TEST_F(Screens, MeshScreenDrawsAStrokeOnlyForAFlagOfZero) {
 }
 
 TEST_F(Screens, ContourScreenDrawsInItsOrder) {
-  model.timeCount = 2;
-  model.times[1] = 60.0;
-  model.times[2] = 3600.0;
-  model.outlineCount = 4;
-  model.outlineNodes[1] = 1;
-  model.outlineNodes[2] = 3;
-  model.outlineNodes[3] = 4;
-  model.outlineNodes[4] = 2;
-  model.triangleCount = 2;
-  model.triangles[1] = Triangle{1, 4, 3};
-  model.triangles[2] = Triangle{1, 2, 4};
-  // Time 1 stays flat, so contours can only come from the slot of time 2.
-  const double values[] = {0, 0, 10, 10, 20};
-  for (int n = 1; n <= 4; ++n) model.drawdownTable[n][2] = values[n];
-  model.levelCount = 2;
-  model.levels[1] = 5.0;
-  model.levels[2] = 15.0;
-  model.title.Assign("Two-by-two");
+  problem_.times.Append(60.0);
+  problem_.times.Append(3600.0);
+  for (const int node : {1, 3, 4, 2}) problem_.outline.Append(node);
+  problem_.levels.Append(5.0);
+  problem_.levels.Append(15.0);
+  problem_.title = "Two-by-two";
+  // Time 1 stays flat, so contours can only come from the column of time 2.
+  const Field field = FieldAt(2, 2, {0, 10, 10, 20});
 
-  DrawContourScreen(2);
+  DrawContourScreen(recorder_, problem_, mesh_, field, 2);
 
   const std::vector<Operation> expected = Join({
       {JustifyOp(1, 1), TextOp(319, 473, "DRAWDOWN AROUND MULTIPLE WELLS"), JustifyOp(0, 0)},
@@ -188,29 +187,24 @@ Failure FailureOf(auto&& draw) {
 // A point too far outside the window to become a pixel fails where it is
 // drawn, and the failure names the node or the triangle being drawn.
 TEST_F(Screens, AFailureNamesTheNodeOrTriangleBeingDrawn) {
-  model.wellCount = 0;
-  model.nodeX[4] = 1.0e9;  // reached first by node 2's stroke to the right
-  const Failure mesh = FailureOf([] { DrawMeshScreen(); });
-  EXPECT_EQ(mesh.code(), kInvalidOperation);
-  EXPECT_EQ(mesh.location().segment, 0x0600);
-  EXPECT_EQ(mesh.location().offset, 2);
+  problem_.wells = {};
+  Problem farNode = problem_;
+  farNode.nodes[4].x = 1.0e9;  // reached first by node 2's stroke to the right
+  const Failure meshFailure = FailureOf([&] { DrawMeshScreen(recorder_, farNode, mesh_); });
+  EXPECT_EQ(meshFailure.code(), kInvalidOperation);
+  EXPECT_EQ(meshFailure.location().segment, 0x0600);
+  EXPECT_EQ(meshFailure.location().offset, 2);
 
-  LoadTwoByTwoGrid();
-  model.wellCount = 0;
-  model.timeCount = 1;
-  model.times[1] = 1.0;
-  model.nodeX[2] = 1.0e9;  // a corner of triangle 2 only
-  model.triangleCount = 2;
-  model.triangles[1] = Triangle{1, 4, 3};
-  model.triangles[2] = Triangle{1, 2, 4};
-  const double values[] = {0, 0, 10, 10, 20};
-  for (int n = 1; n <= 4; ++n) model.drawdownTable[n][1] = values[n];
-  model.levelCount = 1;
-  model.levels[1] = 5.0;
-  const Failure contour = FailureOf([] { DrawContourScreen(1); });
-  EXPECT_EQ(contour.code(), kInvalidOperation);
-  EXPECT_EQ(contour.location().segment, 0x0701);
-  EXPECT_EQ(contour.location().offset, 2);
+  Problem farCorner = problem_;
+  farCorner.times.Append(1.0);
+  farCorner.nodes[2].x = 1.0e9;  // a corner of triangle 2 only
+  farCorner.levels.Append(5.0);
+  const Field field = FieldAt(1, 1, {0, 10, 10, 20});
+  const Failure contourFailure =
+      FailureOf([&] { DrawContourScreen(recorder_, farCorner, mesh_, field, 1); });
+  EXPECT_EQ(contourFailure.code(), kInvalidOperation);
+  EXPECT_EQ(contourFailure.location().segment, 0x0701);
+  EXPECT_EQ(contourFailure.location().offset, 2);
 }
 
 // Reports no key for a few polls, then hands out its keys one by one.
@@ -245,11 +239,9 @@ TEST_P(WaitForKeyTest, ReadsOneCharacterPerWaitAndClosesTheSurface) {
   const KeyCase& c = GetParam();
   RecordingSurface recorder;
   SlowKeyboard keyboard(c.keys);
-  UseSurface(recorder);
-  UseKeyboard(keyboard);
   for (std::size_t i = 0; i < c.waits.size(); ++i) {
     SCOPED_TRACE(i + 1);
-    EXPECT_EQ(WaitForKey(), c.waits[i]);
+    EXPECT_EQ(WaitForKey(recorder, keyboard), c.waits[i]);
     EXPECT_EQ(keyboard.read(), i + 1);
     EXPECT_EQ(keyboard.polls(), static_cast<int>(3 * (i + 1)));
     EXPECT_EQ(recorder.operations().size(), i + 1);

@@ -1,66 +1,73 @@
 #include "screens/contour_screen.h"
 
 #include "contours/field_contours.h"
-#include "model/model.h"
 #include "model/site.h"
 #include "plot/labels.h"
 #include "plot/plot_frame.h"
 #include "plot/world_drawing.h"
-#include "screens/contour_tracer.h"
+#include "screens/contour_drawing.h"
 #include "screens/well_marks.h"
 
 namespace drawdown {
 namespace {
 
-void EnterContourScreen(Integer t) {
+void EnterContourScreen(int t) {
   EnterPhase(Phase::kContourScreen);
   site.time = t;
 }
 
 // One x step in from the left edge and two y steps down from the top.
-void DrawTitleLine() {
-  OutTextWorld(model.xMin + model.xStep, model.yMax - Real(2.0) * model.yStep, model.title.view());
+void DrawTitleLine(const PlotFrame& frame, const Problem& problem) {
+  const PlotWindow& window = problem.window;
+  OutTextWorld(frame, window.xMin + window.xStep, window.yMax - Real(2.0) * window.yStep,
+               problem.title);
 }
 
 // Half a step in from the left edge and half a step down from the top.
-void DrawTime(Integer t) {
-  OutNumberWorld(model.xMin + Real(0.5) * model.xStep, model.yMax - Real(0.5) * model.yStep,
-                 model.times[t], 3);
+void DrawTime(const PlotFrame& frame, const Problem& problem, int t) {
+  const PlotWindow& window = problem.window;
+  OutNumberWorld(frame, window.xMin + Real(0.5) * window.xStep,
+                 window.yMax - Real(0.5) * window.yStep, problem.times[t], 3);
 }
 
 // A closed polygon, each side its own move and line: the last node is
 // joined back to the first. The grid check keeps every outline entry inside
-// the nodes; the node test only keeps a store that skipped the check from
+// the nodes; the node test only keeps a problem that skipped the check from
 // being read outside its lists.
-void DrawOutline() {
-  const int count = model.outlineCount;
+void DrawOutline(const PlotFrame& frame, const Problem& problem) {
+  const List<int>& outline = problem.outline;
+  const List<Point>& nodes = problem.nodes;
+  const int count = outline.count();
   for (int i = 1; i <= count; ++i) {
-    const int from = model.outlineNodes[i];
-    const int to = model.outlineNodes[i == count ? 1 : i + 1];
+    const int from = outline[i];
+    const int to = outline[i == count ? 1 : i + 1];
     site.node = from;
-    if (!IsNode(from) || !IsNode(to)) continue;
-    MoveToWorld(model.nodeX[from], model.nodeY[from]);
-    LineToWorld(model.nodeX[to], model.nodeY[to]);
+    if (!nodes.Holds(from) || !nodes.Holds(to)) continue;
+    MoveToWorld(frame, nodes[from].x, nodes[from].y);
+    LineToWorld(frame, nodes[to].x, nodes[to].y);
   }
   site.node = 0;
 }
 
 }  // namespace
 
-void DrawContourScreen(Integer t) {
+void DrawContourScreen(Surface& surface, const Problem& problem, const Mesh& mesh,
+                       const Field& field, int t) {
   EnterContourScreen(t);
+  const PlotWindow& window = problem.window;
   // The frame takes the x triple first, unlike the data file's order.
-  OpenPlotFrame(model.xMin, model.xMax, model.xStep, model.yMin, model.yMax, model.yStep);
-  OutTitle("DRAWDOWN AROUND MULTIPLE WELLS");
-  OutXCaption("x in m");
-  OutYCaption("y in m");
-  DrawTitleLine();
-  DrawTime(t);
+  const PlotFrame frame = OpenPlotFrame(surface, window.xMin, window.xMax, window.xStep,
+                                        window.yMin, window.yMax, window.yStep);
+  OutTitle(frame, "DRAWDOWN AROUND MULTIPLE WELLS");
+  OutXCaption(frame, "x in m");
+  OutYCaption(frame, "y in m");
+  DrawTitleLine(frame, problem);
+  DrawTime(frame, problem, t);
   // Outline, then marks, then contours: the contours pass over both.
-  DrawOutline();
-  DrawWellMarks();
-  ContourDrawing drawing;
-  TraceContours(t, drawing);
+  DrawOutline(frame, problem);
+  DrawWellMarks(frame, problem.wells);
+  ContourDrawing drawing(frame);
+  TraceContours(problem, mesh, field, t, drawing);
 }
 
 }  // namespace drawdown

@@ -1,6 +1,5 @@
 #include "screens/mesh_screen.h"
 
-#include "model/model.h"
 #include "model/site.h"
 #include "plot/labels.h"
 #include "plot/plot_frame.h"
@@ -13,39 +12,43 @@ namespace {
 // One stroke from node n, its own move made whether or not the stroke is
 // drawn: only a flag of exactly 0 lets it through. The grid check keeps
 // every neighbour a flag leaves open inside the nodes; the node test only
-// keeps a store that skipped the check from being read outside its lists.
-void StrokeFrom(int n, Integer flag, int neighbour) {
-  MoveToWorld(model.nodeX[n], model.nodeY[n]);
-  if (flag == 0 && IsNode(neighbour)) {
-    LineToWorld(model.nodeX[neighbour], model.nodeY[neighbour]);
+// keeps a problem that skipped the check from being read outside its lists.
+void StrokeFrom(const PlotFrame& frame, const List<Point>& nodes, int n, Integer flag,
+                int neighbour) {
+  MoveToWorld(frame, nodes[n].x, nodes[n].y);
+  if (flag == 0 && nodes.Holds(neighbour)) {
+    LineToWorld(frame, nodes[neighbour].x, nodes[neighbour].y);
   }
 }
 
 // Every segment between neighbours is stroked twice, once from each end;
 // the diagonals of the triangles are not drawn.
-void DrawGrid() {
-  const int rowCount = model.rowCount;
-  for (int n = 1; n <= model.nodeCount; ++n) {
+void DrawGrid(const PlotFrame& frame, const Problem& problem, const Mesh& mesh) {
+  const List<Point>& nodes = problem.nodes;
+  const int rowCount = problem.grid.rowCount;
+  for (int n = 1; n <= nodes.count(); ++n) {
     site.node = n;
-    StrokeFrom(n, model.inLastRow[n], n + 1);
-    StrokeFrom(n, model.inFirstRow[n], n - 1);
-    StrokeFrom(n, model.inLastColumn[n], n + rowCount);
-    StrokeFrom(n, model.inFirstColumn[n], n - rowCount);
+    StrokeFrom(frame, nodes, n, mesh.inLastRow[n], n + 1);
+    StrokeFrom(frame, nodes, n, mesh.inFirstRow[n], n - 1);
+    StrokeFrom(frame, nodes, n, mesh.inLastColumn[n], n + rowCount);
+    StrokeFrom(frame, nodes, n, mesh.inFirstColumn[n], n - rowCount);
   }
   site.node = 0;
 }
 
 }  // namespace
 
-void DrawMeshScreen() {
+void DrawMeshScreen(Surface& surface, const Problem& problem, const Mesh& mesh) {
   EnterPhase(Phase::kMeshScreen);
+  const PlotWindow& window = problem.window;
   // The frame takes the x triple first, unlike the data file's order.
-  OpenPlotFrame(model.xMin, model.xMax, model.xStep, model.yMin, model.yMax, model.yStep);
-  OutXCaption("x in m");
-  OutYCaption("y in m");
+  const PlotFrame frame = OpenPlotFrame(surface, window.xMin, window.xMax, window.xStep,
+                                        window.yMin, window.yMax, window.yStep);
+  OutXCaption(frame, "x in m");
+  OutYCaption(frame, "y in m");
   // Marks before the grid, so the grid strokes pass over them.
-  DrawWellMarks();
-  DrawGrid();
+  DrawWellMarks(frame, problem.wells);
+  DrawGrid(frame, problem, mesh);
 }
 
 }  // namespace drawdown

@@ -1,6 +1,5 @@
 #include "screens/well_marks.h"
 
-#include "model/model.h"
 #include "model/site.h"
 #include "plot/world_drawing.h"
 
@@ -12,10 +11,10 @@ constexpr char kWellMark = 22;
 
 }  // namespace
 
-void DrawWellMarks() {
-  for (int i = 1; i <= model.wellCount; ++i) {
+void DrawWellMarks(const PlotFrame& frame, const List<Well>& wells) {
+  for (int i = 1; i <= wells.count(); ++i) {
     site.well = i;
-    MarkWorld(model.wellX[i], model.wellY[i], kWellMark);
+    MarkWorld(frame, wells[i].x, wells[i].y, kWellMark);
   }
   site.well = 0;
 }

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "contours/position.h"
 #include "contours/triangle_contours.h"
-#include "export/geojson.h"
 #include "model/list.h"
 #include "model/real.h"
 
