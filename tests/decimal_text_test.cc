@@ -96,8 +96,11 @@ TEST(DecimalText, ReadsTheDoubleTheStandardLibraryReads) {
   for (int i = 0; i < 20000; ++i) {
     std::string text;
     for (int n = digitCount(random); n > 0; --n) text += static_cast<char>('0' + digit(random));
-    if (i % 2 == 0) text.insert(1, ".");
-    text += "e" + std::to_string(exponent(random));
+    // A point after the first digit, then the exponent, each appended: GCC
+    // 12's release build warns falsely of overlap in insert and operator+.
+    if (i % 2 == 0) text = text.substr(0, 1).append(".").append(text.substr(1));
+    text += 'e';
+    text += std::to_string(exponent(random));
     texts.push_back(text);
   }
   for (const std::string& text : texts) {

@@ -170,7 +170,10 @@ TEST(Dialogue, KeysAfterTheDataOnStandardInputCount) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto dir = MakeWorkDir("keys-after-data");
-    const ProgramResult result = RunProgram("\n" + OneWellWithTitle(c.data), dir);
+    // Built by appending: GCC 12's release build warns falsely of overlap in "\n" + text.
+    std::string input = "\n";
+    input += OneWellWithTitle(c.data);
+    const ProgramResult result = RunProgram(input, dir);
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_EQ(ScreensSaved(dir), c.screens);
   }
