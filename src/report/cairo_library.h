@@ -15,53 +15,62 @@ namespace drawdown {
 inline constexpr const char* kCairoLibraryName = "libcairo.so.2";
 
 // Every cairo function the report calls, named as in cairo without the
-// prefix.
+// prefix: X(name) for each. A function the report starts to call is one more
+// line here; the table below and its loading follow from it.
+#define DRAWDOWN_CAIRO_FUNCTIONS(X) \
+  X(arc)                            \
+  X(clip)                           \
+  X(close_path)                     \
+  X(create)                         \
+  X(destroy)                        \
+  X(fill)                           \
+  X(fill_preserve)                  \
+  X(font_options_create)            \
+  X(font_options_destroy)           \
+  X(font_options_set_hint_metrics)  \
+  X(font_options_set_hint_style)    \
+  X(image_surface_create)           \
+  X(line_to)                        \
+  X(move_to)                        \
+  X(new_path)                       \
+  X(new_sub_path)                   \
+  X(pdf_surface_create_for_stream)  \
+  X(pdf_surface_set_metadata)       \
+  X(rectangle)                      \
+  X(restore)                        \
+  X(rotate)                         \
+  X(save)                           \
+  X(scale)                          \
+  X(select_font_face)               \
+  X(set_fill_rule)                  \
+  X(set_font_options)               \
+  X(set_font_size)                  \
+  X(set_line_cap)                   \
+  X(set_line_join)                  \
+  X(set_line_width)                 \
+  X(set_source_rgb)                 \
+  X(show_page)                      \
+  X(show_text)                      \
+  X(status)                         \
+  X(status_to_string)               \
+  X(stroke)                         \
+  X(surface_destroy)                \
+  X(surface_finish)                 \
+  X(surface_status)                 \
+  X(surface_write_to_png_stream)    \
+  X(svg_surface_create_for_stream)  \
+  X(svg_surface_set_document_unit)  \
+  X(text_extents)                   \
+  X(text_path)                      \
+  X(translate)
+
+// The functions of one cairo library.
 struct CairoFunctions {
-  decltype(&cairo_arc) arc = nullptr;
-  decltype(&cairo_clip) clip = nullptr;
-  decltype(&cairo_close_path) close_path = nullptr;
-  decltype(&cairo_create) create = nullptr;
-  decltype(&cairo_destroy) destroy = nullptr;
-  decltype(&cairo_fill) fill = nullptr;
-  decltype(&cairo_fill_preserve) fill_preserve = nullptr;
-  decltype(&cairo_font_options_create) font_options_create = nullptr;
-  decltype(&cairo_font_options_destroy) font_options_destroy = nullptr;
-  decltype(&cairo_font_options_set_hint_metrics) font_options_set_hint_metrics = nullptr;
-  decltype(&cairo_font_options_set_hint_style) font_options_set_hint_style = nullptr;
-  decltype(&cairo_image_surface_create) image_surface_create = nullptr;
-  decltype(&cairo_line_to) line_to = nullptr;
-  decltype(&cairo_move_to) move_to = nullptr;
-  decltype(&cairo_new_path) new_path = nullptr;
-  decltype(&cairo_new_sub_path) new_sub_path = nullptr;
-  decltype(&cairo_pdf_surface_create_for_stream) pdf_surface_create_for_stream = nullptr;
-  decltype(&cairo_pdf_surface_set_metadata) pdf_surface_set_metadata = nullptr;
-  decltype(&cairo_rectangle) rectangle = nullptr;
-  decltype(&cairo_restore) restore = nullptr;
-  decltype(&cairo_rotate) rotate = nullptr;
-  decltype(&cairo_save) save = nullptr;
-  decltype(&cairo_scale) scale = nullptr;
-  decltype(&cairo_select_font_face) select_font_face = nullptr;
-  decltype(&cairo_set_fill_rule) set_fill_rule = nullptr;
-  decltype(&cairo_set_font_options) set_font_options = nullptr;
-  decltype(&cairo_set_font_size) set_font_size = nullptr;
-  decltype(&cairo_set_line_cap) set_line_cap = nullptr;
-  decltype(&cairo_set_line_join) set_line_join = nullptr;
-  decltype(&cairo_set_line_width) set_line_width = nullptr;
-  decltype(&cairo_set_source_rgb) set_source_rgb = nullptr;
-  decltype(&cairo_show_page) show_page = nullptr;
-  decltype(&cairo_show_text) show_text = nullptr;
-  decltype(&cairo_status) status = nullptr;
-  decltype(&cairo_status_to_string) status_to_string = nullptr;
-  decltype(&cairo_stroke) stroke = nullptr;
-  decltype(&cairo_surface_destroy) surface_destroy = nullptr;
-  decltype(&cairo_surface_finish) surface_finish = nullptr;
-  decltype(&cairo_surface_status) surface_status = nullptr;
-  decltype(&cairo_surface_write_to_png_stream) surface_write_to_png_stream = nullptr;
-  decltype(&cairo_svg_surface_create_for_stream) svg_surface_create_for_stream = nullptr;
-  decltype(&cairo_svg_surface_set_document_unit) svg_surface_set_document_unit = nullptr;
-  decltype(&cairo_text_extents) text_extents = nullptr;
-  decltype(&cairo_text_path) text_path = nullptr;
-  decltype(&cairo_translate) translate = nullptr;
+// The argument names a member: it cannot stand in parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
+#define DRAWDOWN_CAIRO_POINTER(name) decltype(&cairo_##name) name = nullptr;
+  DRAWDOWN_CAIRO_FUNCTIONS(DRAWDOWN_CAIRO_POINTER)
+#undef DRAWDOWN_CAIRO_POINTER
 };
 
 // The functions of the cairo library `fileName` (searched as the dynamic
