@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contours/field_contours.h"
@@ -19,26 +19,31 @@
 #include "input/data_file.h"
 #include "mesh/grid_check.h"
 #include "mesh/mesh_topology.h"
-#include "model/model.h"
+#include "model/problem.h"
 #include "run_program.h"
 #include "testing/traced_segments.h"
 
 namespace drawdown {
 namespace {
 
-// The store after the phases before the screens, for examples/<stem>.dat.
-void ComputeExample(const std::string& stem) {
-  model = Model{};
-  std::ifstream file(testing::SourceDir() / "examples" / (stem + ".dat"), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  const std::string text = bytes.str();
-  OpenDataBytes(text.data(), text.size());
-  ReadDataFile();
-  CheckGrid();
-  BuildMeshTopology();
-  ComputeDrawdownField();
+// What the phases before the screens make of a data file.
+struct Computed {
+  Problem problem;
+  Mesh mesh;
+  Field field;
+};
+
+// For examples/<stem>.dat.
+Computed ComputeExample(const std::string& stem) {
+  Problem problem =
+      ReadDataBytes(testing::ReadWholeFile(testing::SourceDir() / "examples" / (stem + ".dat")));
+  CheckGrid(problem);
+  Mesh mesh = BuildMesh(problem);
+  Field field = ComputeField(problem);
+  return {std::move(problem), std::move(mesh), std::move(field)};
 }
+
+constexpr LayerOptions kLayers{.programVersion = "1", .dataFileName = "e.dat", .crsUrn = ""};
 
 std::vector<std::string> Split(const std::string& line) {
   std::vector<std::string> cells;
@@ -60,35 +65,36 @@ double Number(const std::string& cell) {
 TEST(FieldCsv, ReadsBackAsTheFieldTheMapsContour) {
   for (const std::string stem : {"wells", "largest"}) {
     SCOPED_TRACE(stem);
-    ComputeExample(stem);
-    std::istringstream csv(FieldCsv());
+    const auto [problem, mesh, field] = ComputeExample(stem);
+    std::istringstream csv(FieldCsv(problem, field));
     std::string line;
     ASSERT_TRUE(std::getline(csv, line));
     EXPECT_EQ(line, "time_index,time,node,x,y,drawdown,value");
     int rows = 0;
-    for (int t = 1; t <= model.timeCount; ++t) {
-      for (int n = 1; n <= model.nodeCount; ++n) {
+    for (int t = 1; t <= problem.times.count(); ++t) {
+      for (int n = 1; n <= problem.nodes.count(); ++n) {
+        const Point& node = problem.nodes[n];
         ASSERT_TRUE(std::getline(csv, line)) << "time " << t << " node " << n;
         const std::vector<std::string> cells = Split(line);
         ASSERT_EQ(cells.size(), 7u) << line;
         EXPECT_EQ(cells[0], std::to_string(t));
-        EXPECT_EQ(Number(cells[1]), model.times[t].value());
+        EXPECT_EQ(Number(cells[1]), problem.times[t].value());
         EXPECT_EQ(cells[2], std::to_string(n));
-        EXPECT_EQ(Number(cells[3]), model.nodeX[n].value());
-        EXPECT_EQ(Number(cells[4]), model.nodeY[n].value());
+        EXPECT_EQ(Number(cells[3]), node.x.value());
+        EXPECT_EQ(Number(cells[4]), node.y.value());
         const double drawdown = Number(cells[5]);
         const double value = Number(cells[6]);
-        EXPECT_EQ(value, model.drawdownTable[n][t].value()) << line;
+        EXPECT_EQ(value, field.drawdown(n, t).value()) << line;
         // The map's value is the base value plus the wells' sum, in that order.
-        EXPECT_EQ(value, model.regionalGradient.value() * model.nodeX[n].value() + drawdown)
+        EXPECT_EQ(value, problem.aquifer.regionalGradient.value() * node.x.value() + drawdown)
             << line;
-        if (stem == "wells" && model.nodeX[n].value() != 0.0) {
+        if (stem == "wells" && node.x.value() != 0.0) {
           EXPECT_NE(drawdown, value) << line;
         }
         ++rows;
       }
     }
-    EXPECT_EQ(rows, model.timeCount * model.nodeCount);
+    EXPECT_EQ(rows, problem.times.count() * problem.nodes.count());
     EXPECT_FALSE(std::getline(csv, line)) << "extra row: " << line;
   }
 }
@@ -101,25 +107,27 @@ TEST(FieldCsv, ReadsBackAsTheFieldTheMapsContour) {
 TEST(ContourLines, JoinEverySegmentTheScreensDrawIntoWholeLines) {
   for (const std::string stem : {"wells", "largest"}) {
     SCOPED_TRACE(stem);
-    ComputeExample(stem);
-    const auto nodesX = std::minmax_element(&model.nodeX[1], &model.nodeX[1] + model.nodeCount);
-    const auto nodesY = std::minmax_element(&model.nodeY[1], &model.nodeY[1] + model.nodeCount);
+    const auto [problem, mesh, field] = ComputeExample(stem);
+    const auto byX = [](const Point& a, const Point& b) { return a.x < b.x; };
+    const auto byY = [](const Point& a, const Point& b) { return a.y < b.y; };
+    const auto nodesX = std::minmax_element(problem.nodes.begin(), problem.nodes.end(), byX);
+    const auto nodesY = std::minmax_element(problem.nodes.begin(), problem.nodes.end(), byY);
     const auto onBorder = [&](Position at) {
-      return at.x == *nodesX.first || at.x == *nodesX.second || at.y == *nodesY.first ||
-             at.y == *nodesY.second;
+      return at.x == nodesX.first->x || at.x == nodesX.second->x || at.y == nodesY.first->y ||
+             at.y == nodesY.second->y;
     };
-    const std::vector<ContourLine> lines = TraceContourLines();
+    const std::vector<ContourLine> lines = TraceContourLines(problem, mesh, field);
     int segmentCount = 0;
-    for (int t = 1; t <= model.timeCount; ++t) {
+    for (int t = 1; t <= problem.times.count(); ++t) {
       SCOPED_TRACE("time " + std::to_string(t));
-      TracedSegments screen;
-      TraceContours(static_cast<Integer>(t), screen);
+      TracedSegments screen(problem.levels);
+      TraceContours(problem, mesh, field, t, screen);
       std::map<double, int> openLines;
       for (const ContourLine& contour : lines) {
         if (contour.timeIndex != t) continue;
         const Polyline& line = contour.line;
         ASSERT_GE(line.size(), 2u);
-        const double level = model.levels[contour.levelIndex].value();
+        const double level = problem.levels[contour.levelIndex].value();
         for (std::size_t i = 0; i + 1 < line.size(); ++i) {
           EXPECT_TRUE(screen.Use(level, line[i], line[i + 1]))
               << "level " << level << ": no such segment at point " << i;
@@ -136,8 +144,8 @@ TEST(ContourLines, JoinEverySegmentTheScreensDrawIntoWholeLines) {
         ADD_FAILURE() << "level " << tally.level << ", segment from " << fromX << "," << fromY
                       << " to " << toX << "," << toY << " used " << tally.uses << " times";
       }
-      for (int k = 1; k <= model.levelCount; ++k) {
-        const double level = model.levels[k].value();
+      for (const Real listed : problem.levels) {
+        const double level = listed.value();
         EXPECT_EQ(openLines[level] * 2, screen.LooseEnds(level)) << "level " << level;
       }
       segmentCount += screen.count();
@@ -146,12 +154,41 @@ TEST(ContourLines, JoinEverySegmentTheScreensDrawIntoWholeLines) {
   }
 }
 
+int FeatureCount(const std::string& collection) {
+  int count = 0;
+  for (std::size_t at = collection.find("\"Feature\""); at != std::string::npos;
+       at = collection.find("\"Feature\"", at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// A level listed again adds no line: with every level of wells.dat listed
+// twice in a row and the first once more at the end, the contours' file is
+// that of each level listed once, feature for feature.
+TEST(ContoursGeoJson, ALevelListedAgainAddsNoLine) {
+  const auto [problem, mesh, field] = ComputeExample("wells");
+  Problem repeated = problem;
+  repeated.levels = List<Real>();
+  for (const Real level : problem.levels) {
+    repeated.levels.Append(level);
+    repeated.levels.Append(level);
+  }
+  repeated.levels.Append(problem.levels[1]);
+  const std::string once = ContoursGeoJson(problem, mesh, field, kLayers);
+  const std::string twice = ContoursGeoJson(repeated, mesh, field, kLayers);
+  ASSERT_GT(FeatureCount(once), 10);
+  EXPECT_EQ(FeatureCount(twice), FeatureCount(once));
+  EXPECT_TRUE(twice == once) << "the same number of lines, but not the same lines";
+}
+
 // The outline is closed as the map closes it, back to its first node, also
 // when it is one node or two; an empty outline is an empty collection.
 TEST(OutlineGeoJson, ClosesTheOutlineBackToItsFirstNode) {
-  ComputeExample("onewell");  // nodes 50 m apart: node 1 at (0, 0), 7 at (100, 0), 9 at (100, 100)
+  // Nodes 50 m apart: node 1 at (0, 0), 7 at (100, 0), 9 at (100, 100).
+  Problem problem = ComputeExample("onewell").problem;
   const struct {
-    std::vector<Integer> nodes;
+    std::vector<int> nodes;
     std::string coordinates;  // of the one feature; empty: none
   } cases[] = {
       {{}, ""},
@@ -160,12 +197,9 @@ TEST(OutlineGeoJson, ClosesTheOutlineBackToItsFirstNode) {
       {{1, 7, 9, 3}, "[[0,0],[100,0],[100,100],[0,100],[0,0]]"},
   };
   for (const auto& c : cases) {
-    model.outlineCount = static_cast<Integer>(c.nodes.size());
-    for (std::size_t i = 0; i < c.nodes.size(); ++i) {
-      model.outlineNodes[static_cast<int>(i) + 1] = c.nodes[i];
-    }
-    const std::string text =
-        OutlineGeoJson({.programVersion = "1", .dataFileName = "o.dat", .crsUrn = ""});
+    problem.outline = List<int>();
+    for (const int node : c.nodes) problem.outline.Append(node);
+    const std::string text = OutlineGeoJson(problem, kLayers);
     const std::string features =
         c.coordinates.empty()
             ? "\n"

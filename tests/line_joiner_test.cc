@@ -1,6 +1,6 @@
 // Joining segments into polylines, checked against the promise: every
 // segment once, as consecutive positions of one line.
-#include "export/line_joiner.h"
+#include "contours/line_joiner.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  1},
         JoinCase{"two chains", {{{0, 0}, {1, 0}}, {{5, 5}, {6, 5}}, {{1, 0}, {2, 1}}}, 2, 0},
+        JoinCase{"square shuffled, sides reversed, beside an open line",
+                 {{{1, 0}, {1, 1}},
+                  {{5, 5}, {6, 5}},
+                  {{0, 1}, {0, 0}},
+                  {{0, 0}, {1, 0}},
+                  {{0, 1}, {1, 1}},
+                  {{6, 5}, {6, 7}}},
+                 2,
+                 1},
         JoinCase{"a segment twice, once reversed",
                  {{{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{1, 0}, {0, 0}}, {{0, 0}, {1, 0}}},
                  1,

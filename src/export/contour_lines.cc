@@ -1,9 +1,10 @@
 #include "export/contour_lines.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "contours/field_contours.h"
-#include "model/model.h"
+#include "contours/listed_levels.h"
 #include "model/site.h"
 
 namespace drawdown {
@@ -26,24 +27,18 @@ class LevelSegments final : public SegmentSink {
   std::vector<std::vector<LineSegment>> byLevel_;
 };
 
-bool ListedBefore(int levelIndex) {
-  for (int k = 1; k < levelIndex; ++k) {
-    if (model.levels[k] == model.levels[levelIndex]) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
-std::vector<ContourLine> TraceContourLines() {
+std::vector<ContourLine> TraceContourLines(const Problem& problem, const Mesh& mesh,
+                                           const Field& field) {
   std::vector<ContourLine> lines;
-  const int levelCount = model.levelCount > 0 ? model.levelCount : 0;
-  for (int t = 1; t <= model.timeCount; ++t) {
+  const int levelCount = problem.levels.count();
+  for (int t = 1; t <= problem.times.count(); ++t) {
     site.time = t;
     LevelSegments segments(levelCount);
-    TraceContours(static_cast<Integer>(t), segments);
+    TraceContours(problem, mesh, field, t, segments);
     for (int k = 1; k <= levelCount; ++k) {
-      if (ListedBefore(k)) continue;
+      if (ListedBefore(problem.levels, k)) continue;
       for (Polyline& line : JoinSegments(segments.Of(k))) {
         lines.push_back({.timeIndex = t, .levelIndex = k, .line = std::move(line)});
       }

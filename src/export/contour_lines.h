@@ -4,20 +4,24 @@
 
 #include <vector>
 
-#include "export/line_joiner.h"
+#include "contours/line_joiner.h"
+#include "drawdown/drawdown_field.h"
+#include "mesh/mesh_topology.h"
+#include "model/problem.h"
 
 namespace drawdown {
 
 struct ContourLine {
-  int timeIndex;   // 1..timeCount
-  int levelIndex;  // into the store's levels, 1..levelCount
+  int timeIndex;   // 1..problem.times.count()
+  int levelIndex;  // into problem.levels
   Polyline line;
 };
 
-// The lines of every evaluation time, in order of time, then of level as
-// listed (a level listed again adds nothing: the map draws the same segments
-// twice), then as joined. Needs the field computed; site.time and
+// The lines of every evaluation time of `field` over `mesh`, in order of
+// time, then of level as listed (a level listed again adds nothing: the map
+// draws the same segments twice), then as joined. site.time and
 // site.triangle say where an overflow of the tracer (205) happened.
-std::vector<ContourLine> TraceContourLines();
+std::vector<ContourLine> TraceContourLines(const Problem& problem, const Mesh& mesh,
+                                           const Field& field);
 
 }  // namespace drawdown

@@ -19,16 +19,17 @@ std::string DataFileNameOf(DataFileKind kind, std::string_view stem) {
   return name;
 }
 
-std::string DataFileText(DataFileKind kind, const LayerOptions& layers) {
+std::string DataFileText(DataFileKind kind, const Problem& problem, const Mesh& mesh,
+                         const Field& field, const LayerOptions& layers) {
   switch (kind) {
     case DataFileKind::kFieldCsv:
-      return FieldCsv();
+      return FieldCsv(problem, field);
     case DataFileKind::kContours:
-      return ContoursGeoJson(layers);
+      return ContoursGeoJson(problem, mesh, field, layers);
     case DataFileKind::kWells:
-      return WellsGeoJson(layers);
+      return WellsGeoJson(problem, layers);
     case DataFileKind::kOutline:
-      return OutlineGeoJson(layers);
+      return OutlineGeoJson(problem, layers);
   }
   return {};
 }

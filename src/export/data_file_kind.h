@@ -16,7 +16,9 @@ enum class DataFileKind { kFieldCsv = 0, kContours = 1, kWells = 2, kOutline = 3
 // "<stem>-outline.geojson".
 std::string DataFileNameOf(DataFileKind kind, std::string_view stem);
 
-// The file's text. Fails as the tracer does (the contours only).
-std::string DataFileText(DataFileKind kind, const LayerOptions& layers);
+// The file's text, of `problem` and the `mesh` and `field` computed for it.
+// Fails as the tracer does (the contours only).
+std::string DataFileText(DataFileKind kind, const Problem& problem, const Mesh& mesh,
+                         const Field& field, const LayerOptions& layers);
 
 }  // namespace drawdown

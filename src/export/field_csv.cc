@@ -1,19 +1,18 @@
 #include "export/field_csv.h"
 
 #include "export/shortest_number.h"
-#include "model/model.h"
 
 namespace drawdown {
 namespace {
 
-void AppendRow(std::string& out, int t, int n) {
+void AppendRow(std::string& out, const Problem& problem, const Field& field, int t, int n) {
   out += std::to_string(t);
   out += ',';
-  AppendShortest(out, model.times[t].value());
+  AppendShortest(out, problem.times[t].value());
   out += ',';
   out += std::to_string(n);
-  for (const Real number :
-       {model.nodeX[n], model.nodeY[n], model.wellSumTable[n][t], model.drawdownTable[n][t]}) {
+  const Point& node = problem.nodes[n];
+  for (const Real number : {node.x, node.y, field.wellSum(n, t), field.drawdown(n, t)}) {
     out += ',';
     AppendShortest(out, number.value());
   }
@@ -22,10 +21,10 @@ void AppendRow(std::string& out, int t, int n) {
 
 }  // namespace
 
-std::string FieldCsv() {
+std::string FieldCsv(const Problem& problem, const Field& field) {
   std::string out = "time_index,time,node,x,y,drawdown,value\n";
-  for (int t = 1; t <= model.timeCount; ++t) {
-    for (int n = 1; n <= model.nodeCount; ++n) AppendRow(out, t, n);
+  for (int t = 1; t <= problem.times.count(); ++t) {
+    for (int n = 1; n <= problem.nodes.count(); ++n) AppendRow(out, problem, field, t, n);
   }
   return out;
 }

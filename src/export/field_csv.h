@@ -3,13 +3,16 @@
 
 #include <string>
 
+#include "drawdown/drawdown_field.h"
+#include "model/problem.h"
+
 namespace drawdown {
 
 // The header "time_index,time,node,x,y,drawdown,value", then one row for
-// every time index (in order) and node (in order): drawdown is the wells'
-// superposed sum, value what the maps contour (the base value plus that sum).
-// Every number is in its shortest round-trip form; lines end with LF. Needs
-// the field computed.
-std::string FieldCsv();
+// every time index (in order) and node (in order) of `field`, computed for
+// `problem`: drawdown is the wells' superposed sum, value what the maps
+// contour (the base value plus that sum). Every number is in its shortest
+// round-trip form; lines end with LF.
+std::string FieldCsv(const Problem& problem, const Field& field);
 
 }  // namespace drawdown

@@ -8,13 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace drawdown {
+#include "contours/position.h"
 
-// A position in the data file's own coordinates (local metres).
-struct Position {
-  double x;
-  double y;
-};
+namespace drawdown {
 
 // What every collection of a run says about itself.
 struct CollectionInfo {
@@ -38,6 +34,7 @@ class FeatureCollection {
  public:
   explicit FeatureCollection(const CollectionInfo& info);
 
+  // Positions are in the data file's own coordinates (local metres).
   void AddPoint(Position at, std::initializer_list<Property> properties);
   // `line` holds at least two positions.
   void AddLineString(std::span<const Position> line, std::initializer_list<Property> properties);

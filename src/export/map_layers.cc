@@ -4,54 +4,53 @@
 
 #include "export/contour_lines.h"
 #include "export/geojson.h"
-#include "model/model.h"
 
 namespace drawdown {
 namespace {
 
-FeatureCollection Collection(const LayerOptions& options) {
+FeatureCollection Collection(const Problem& problem, const LayerOptions& options) {
   return FeatureCollection(CollectionInfo{.programVersion = options.programVersion,
                                           .dataFileName = options.dataFileName,
-                                          .title = model.title.view(),
+                                          .title = problem.title,
                                           .crsUrn = options.crsUrn});
 }
 
-Position NodePosition(int node) { return {model.nodeX[node].value(), model.nodeY[node].value()}; }
+Position PositionOf(const Point& point) { return {point.x.value(), point.y.value()}; }
 
 }  // namespace
 
-std::string ContoursGeoJson(const LayerOptions& options) {
-  FeatureCollection contours = Collection(options);
+std::string ContoursGeoJson(const Problem& problem, const Mesh& mesh, const Field& field,
+                            const LayerOptions& options) {
+  FeatureCollection contours = Collection(problem, options);
   int id = 0;
-  for (const ContourLine& contour : TraceContourLines()) {
+  for (const ContourLine& contour : TraceContourLines(problem, mesh, field)) {
     contours.AddLineString(
         contour.line,
         {{"ID", static_cast<double>(id++), Property::Kind::kInteger},
          {"time_index", static_cast<double>(contour.timeIndex), Property::Kind::kInteger},
-         {"time", model.times[contour.timeIndex].value(), Property::Kind::kReal},
-         {"level", model.levels[contour.levelIndex].value(), Property::Kind::kReal}});
+         {"time", problem.times[contour.timeIndex].value(), Property::Kind::kReal},
+         {"level", problem.levels[contour.levelIndex].value(), Property::Kind::kReal}});
   }
   return contours.Finish();
 }
 
-std::string WellsGeoJson(const LayerOptions& options) {
-  FeatureCollection wells = Collection(options);
-  for (int w = 1; w <= model.wellCount; ++w) {
-    wells.AddPoint({model.wellX[w].value(), model.wellY[w].value()},
+std::string WellsGeoJson(const Problem& problem, const LayerOptions& options) {
+  FeatureCollection wells = Collection(problem, options);
+  for (int w = 1; w <= problem.wells.count(); ++w) {
+    const Well& well = problem.wells[w];
+    wells.AddPoint({well.x.value(), well.y.value()},
                    {{"well", static_cast<double>(w), Property::Kind::kInteger},
-                    {"rate", model.wellRate[w].value(), Property::Kind::kReal}});
+                    {"rate", well.rate.value(), Property::Kind::kReal}});
   }
   return wells.Finish();
 }
 
-std::string OutlineGeoJson(const LayerOptions& options) {
-  FeatureCollection outline = Collection(options);
-  if (model.outlineCount >= 1) {
+std::string OutlineGeoJson(const Problem& problem, const LayerOptions& options) {
+  FeatureCollection outline = Collection(problem, options);
+  if (!problem.outline.empty()) {
     // The map joins the last node back to the first.
     std::vector<Position> line;
-    for (int i = 1; i <= model.outlineCount; ++i) {
-      line.push_back(NodePosition(model.outlineNodes[i]));
-    }
+    for (const int node : problem.outline) line.push_back(PositionOf(problem.nodes[node]));
     line.push_back(line.front());
     outline.AddLineString(line, {});
   }

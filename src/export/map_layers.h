@@ -5,9 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "drawdown/drawdown_field.h"
+#include "mesh/mesh_topology.h"
+#include "model/problem.h"
+
 namespace drawdown {
 
-// What the collections say about where they came from, beside the store's
+// What the collections say about where they came from, beside the problem's
 // title.
 struct LayerOptions {
   std::string_view programVersion;
@@ -18,13 +22,14 @@ struct LayerOptions {
 // One LineString per line of TraceContourLines, in its order, properties
 // "ID" (0, 1, 2 ... through the file), "time_index", "time" and "level".
 // Fails as the tracer does.
-std::string ContoursGeoJson(const LayerOptions& options);
+std::string ContoursGeoJson(const Problem& problem, const Mesh& mesh, const Field& field,
+                            const LayerOptions& options);
 
 // One Point per well, properties "well" (its number) and "rate".
-std::string WellsGeoJson(const LayerOptions& options);
+std::string WellsGeoJson(const Problem& problem, const LayerOptions& options);
 
 // The outline as one closed LineString through the outline nodes, without
 // properties; no feature when the outline is empty. Needs the grid checked.
-std::string OutlineGeoJson(const LayerOptions& options);
+std::string OutlineGeoJson(const Problem& problem, const LayerOptions& options);
 
 }  // namespace drawdown

@@ -3,15 +3,9 @@
 namespace drawdown {
 namespace {
 
-// The same steps and the same order of operations as the contour tracer's
-// crossing: the quotient first, the lower-valued end's coordinate last.
-Real EdgeCrossing(Real level, Real vFrom, Real vTo, Real cFrom, Real cTo) {
-  return (level - vFrom) * ((cTo - cFrom) / (vTo - vFrom)) + cFrom;
-}
-
-MapPoint CrossingPoint(Real level, const ValuedCorner& p, const ValuedCorner& q) {
-  const ValuedCorner& low = p.value < q.value ? p : q;
-  const ValuedCorner& high = p.value < q.value ? q : p;
+MapPoint CrossingPoint(Real level, const Corner& p, const Corner& q) {
+  const Corner& low = p.value < q.value ? p : q;
+  const Corner& high = p.value < q.value ? q : p;
   return MapPoint{EdgeCrossing(level, low.value, high.value, low.x, high.x).value(),
                   EdgeCrossing(level, low.value, high.value, low.y, high.y).value()};
 }
@@ -24,7 +18,7 @@ class PolygonBuilder {
  public:
   PolygonBuilder(const LevelBands& bands, int band) : bands_(bands), band_(band) {}
 
-  void AddCorner(const ValuedCorner& corner) {
+  void AddCorner(const Corner& corner) {
     const bool aboveLower = !bands_.HasLower(band_) || bands_.Lower(band_) <= corner.value;
     const bool belowUpper = !bands_.HasUpper(band_) || corner.value <= bands_.Upper(band_);
     if (aboveLower && belowUpper) Add(MapPoint{corner.x.value(), corner.y.value()});
@@ -32,7 +26,7 @@ class PolygonBuilder {
 
   // The crossings of the band's bounds inside the edge from p to q, in the
   // order met going from p to q.
-  void AddCrossings(const ValuedCorner& p, const ValuedCorner& q) {
+  void AddCrossings(const Corner& p, const Corner& q) {
     const bool rising = p.value < q.value;
     if (rising) {
       AddLowerCrossing(p, q);
@@ -46,13 +40,13 @@ class PolygonBuilder {
   const BandPolygon& polygon() const { return polygon_; }
 
  private:
-  void AddLowerCrossing(const ValuedCorner& p, const ValuedCorner& q) {
+  void AddLowerCrossing(const Corner& p, const Corner& q) {
     if (bands_.HasLower(band_)) AddCrossing(bands_.Lower(band_), p, q);
   }
-  void AddUpperCrossing(const ValuedCorner& p, const ValuedCorner& q) {
+  void AddUpperCrossing(const Corner& p, const Corner& q) {
     if (bands_.HasUpper(band_)) AddCrossing(bands_.Upper(band_), p, q);
   }
-  void AddCrossing(Real level, const ValuedCorner& p, const ValuedCorner& q) {
+  void AddCrossing(Real level, const Corner& p, const Corner& q) {
     if (StrictlyBetween(level, p.value, q.value)) Add(CrossingPoint(level, p, q));
   }
   void Add(MapPoint point) {
@@ -68,8 +62,8 @@ class PolygonBuilder {
 
 }  // namespace
 
-BandPolygon TriangleBand(const ValuedCorner& a, const ValuedCorner& b, const ValuedCorner& c,
-                         const LevelBands& bands, int band) {
+BandPolygon TriangleBand(const Corner& a, const Corner& b, const Corner& c, const LevelBands& bands,
+                         int band) {
   // A triangle flat on a level lies in the band above it, as a value on a
   // level does, and not in both.
   if (bands.HasUpper(band) && a.value == bands.Upper(band) && b.value == a.value &&

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "contours/triangle_contours.h"
 #include "model/real.h"
 #include "report/level_bands.h"
 
@@ -16,13 +17,6 @@ struct MapPoint {
   bool operator==(const MapPoint&) const = default;
 };
 
-// A corner of a triangle and the value there.
-struct ValuedCorner {
-  Real value;
-  Real x;
-  Real y;
-};
-
 // A convex polygon of at most `kMaxVertices` corners (a triangle cut by two
 // parallel lines has at most five).
 struct BandPolygon {
@@ -33,13 +27,13 @@ struct BandPolygon {
 
 // Where the value, linear inside the triangle a, b, c, lies within band
 // `band` of `bands` (bounds included), in the turning order of a, b, c.
-// Each point where a bounding level crosses an edge is found as the contour
-// lines find it, from the edge's lower-valued end, so the polygon's sides on
-// a level are exactly that level's contour segments. Fewer than three
+// Each point where a bounding level crosses an edge is found by the contour
+// tracer's EdgeCrossing, from the edge's lower-valued end, so the polygon's
+// sides on a level are exactly that level's contour segments. Fewer than three
 // vertices when the band misses the triangle or only touches it; a triangle
 // flat on a level belongs to the band above that level. Fails only
 // on an arithmetic overflow.
-BandPolygon TriangleBand(const ValuedCorner& a, const ValuedCorner& b, const ValuedCorner& c,
-                         const LevelBands& bands, int band);
+BandPolygon TriangleBand(const Corner& a, const Corner& b, const Corner& c, const LevelBands& bands,
+                         int band);
 
 }  // namespace drawdown

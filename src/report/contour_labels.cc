@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <utility>
 
@@ -15,26 +14,6 @@ constexpr double kMinimumLengthFactor = 2.0;
 constexpr double kRepeatDistance = 250.0;
 // A stretch is straight enough when its chord is this part of its length.
 constexpr double kStraightness = 0.9;
-
-struct PointOrder {
-  bool operator()(MapPoint a, MapPoint b) const { return a.x < b.x || (a.x == b.x && a.y < b.y); }
-};
-
-using EndIndex = std::multimap<MapPoint, std::size_t, PointOrder>;
-
-// An unused segment that ends at `point`, taken out of use; its other end.
-bool TakeNext(const EndIndex& ends, const std::vector<Segment>& segments, std::vector<bool>& used,
-              MapPoint& point) {
-  const auto [first, last] = ends.equal_range(point);
-  for (auto it = first; it != last; ++it) {
-    if (used[it->second]) continue;
-    used[it->second] = true;
-    const Segment& s = segments[it->second];
-    point = s.p == point ? s.q : s.p;
-    return true;
-  }
-  return false;
-}
 
 // Lengths along the line from its first point.
 std::vector<double> ArcLengths(const std::vector<MapPoint>& points) {
@@ -86,30 +65,6 @@ std::vector<double> Candidates(double length, double width) {
 }
 
 }  // namespace
-
-std::vector<std::vector<MapPoint>> ChainSegments(const std::vector<Segment>& segments) {
-  EndIndex ends;
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    ends.emplace(segments[i].p, i);
-    ends.emplace(segments[i].q, i);
-  }
-  std::vector<bool> used(segments.size(), false);
-  std::vector<std::vector<MapPoint>> lines;
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    if (used[i]) continue;
-    used[i] = true;
-    std::vector<MapPoint> forward{segments[i].p, segments[i].q};
-    for (MapPoint end = segments[i].q; TakeNext(ends, segments, used, end);) forward.push_back(end);
-    std::vector<MapPoint> backward;
-    for (MapPoint end = segments[i].p; TakeNext(ends, segments, used, end);) {
-      backward.push_back(end);
-    }
-    std::vector<MapPoint> line(backward.rbegin(), backward.rend());
-    line.insert(line.end(), forward.begin(), forward.end());
-    lines.push_back(std::move(line));
-  }
-  return lines;
-}
 
 LabelPlacer::LabelPlacer(const PageBox& area, std::vector<PageBox> obstacles,
                          std::function<bool(MapPoint)> allowed)

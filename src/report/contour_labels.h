@@ -1,6 +1,6 @@
-// Where the contour lines get their labels: segments chained into lines,
-// and labels placed along them, upright and clear of each other and of what
-// the map already shows.
+// Where the contour lines get their labels: along the lines (joined by the
+// contours' line joiner), upright and clear of each other and of what the
+// map already shows.
 #pragma once
 
 #include <functional>
@@ -11,21 +11,11 @@
 
 namespace drawdown {
 
-struct Segment {
-  MapPoint p;
-  MapPoint q;
-};
-
-// The segments joined into lines wherever an end of one is exactly an end of
-// another (as the segments of neighbouring triangles meet), each line as its
-// points in order; a closed line ends on its first point.
-std::vector<std::vector<MapPoint>> ChainSegments(const std::vector<Segment>& segments);
-
 // One label: its text's centre and direction on the page.
 struct ContourLabel {
   int level = 0;     // index of the level it names
   MapPoint centre;   // page position of the text's centre
-  double angle = 0;  // radians, from -pi/2 to pi/2 (page y grows downwards)
+  double angle = 0;  // radians, in (-pi/2, pi/2] (page y grows downwards)
   PageBox box;       // the page area it covers
 };
 

@@ -4,8 +4,7 @@
 
 namespace drawdown {
 
-LevelBands::LevelBands(Integer levelCount, const List<Real, kMaxLevels>& levels) {
-  for (int k = 1; k <= levelCount; ++k) levels_.push_back(levels[k]);
+LevelBands::LevelBands(const List<Real>& levels) : levels_(levels.begin(), levels.end()) {
   std::sort(levels_.begin(), levels_.end());
   levels_.erase(std::unique(levels_.begin(), levels_.end()), levels_.end());
 }

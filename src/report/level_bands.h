@@ -5,14 +5,15 @@
 
 #include <vector>
 
-#include "model/model.h"
+#include "model/list.h"
+#include "model/real.h"
 
 namespace drawdown {
 
 class LevelBands {
  public:
-  // The bands of levels[1..levelCount], given in any order, repeats allowed.
-  LevelBands(Integer levelCount, const List<Real, kMaxLevels>& levels);
+  // The bands of `levels`, given in any order, repeats allowed.
+  explicit LevelBands(const List<Real>& levels);
 
   // Distinct levels in ascending order.
   const std::vector<Real>& levels() const { return levels_; }

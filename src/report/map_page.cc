@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "contours/field_contours.h"
-#include "model/model.h"
+#include "contours/line_joiner.h"
+#include "contours/listed_levels.h"
 #include "model/site.h"
 #include "report/band_polygon.h"
 #include "report/contour_labels.h"
@@ -23,9 +24,18 @@ constexpr double kLineWidth = 0.55;
 constexpr double kLabelSize = 7.0;
 constexpr double kLabelPadding = 2.0;
 
-ValuedCorner CornerAt(int node, Integer t) {
-  return ValuedCorner{model.drawdownTable[node][t], model.nodeX[node], model.nodeY[node]};
-}
+// The field at its time t (1..times).
+struct FieldAt {
+  const Problem& problem;
+  const Mesh& mesh;
+  const Field& field;
+  int t;
+
+  Corner CornerAt(int node) const {
+    const Point& at = problem.nodes[node];
+    return Corner{field.drawdown(node, t), at.x, at.y};
+  }
+};
 
 // Counter-clockwise in metres, so the pieces of a band, one path, add up
 // wherever mesh triangles of either orientation overlap.
@@ -54,15 +64,16 @@ void AddPolygon(PageCanvas& canvas, const MapFrame& frame, const std::vector<Map
 
 // Each band is one path of its pieces in every triangle, filled at once, so
 // no seam shows between neighbouring triangles.
-void DrawBands(PageCanvas& canvas, const MapFrame& frame, const LevelBands& bands, Integer t) {
+void DrawBands(PageCanvas& canvas, const MapFrame& frame, const LevelBands& bands,
+               const FieldAt& at) {
   for (int band = 0; band < bands.count(); ++band) {
     Cairo().new_path(canvas.cr());
-    for (int k = 1; k <= model.triangleCount; ++k) {
+    for (int k = 1; k <= at.mesh.triangles.count(); ++k) {
       site.triangle = k;
-      const Triangle& triangle = model.triangles[k];
+      const Triangle& triangle = at.mesh.triangles[k];
       const BandPolygon polygon =
-          TriangleBand(CornerAt(triangle.corner1, t), CornerAt(triangle.corner2, t),
-                       CornerAt(triangle.corner3, t), bands, band);
+          TriangleBand(at.CornerAt(triangle.corner1), at.CornerAt(triangle.corner2),
+                       at.CornerAt(triangle.corner3), bands, band);
       if (polygon.count >= 3) AddPolygon(canvas, frame, CounterClockwise(polygon));
     }
     site.triangle = 0;
@@ -72,35 +83,45 @@ void DrawBands(PageCanvas& canvas, const MapFrame& frame, const LevelBands& band
   }
 }
 
+Position PagePosition(const MapFrame& frame, MapPoint world) {
+  const MapPoint page = frame.ToPage(world);
+  return Position{page.x, page.y};
+}
+
 // The tracer's segments, by distinct level, cut to the window, on the page.
+// A level listed again adds nothing: its segments are those of its first
+// listing.
 class PageSegments : public SegmentSink {
  public:
-  PageSegments(const MapFrame& frame, const LevelBands& bands)
-      : frame_(frame), bands_(bands), byLevel_(bands.levels().size()) {}
+  PageSegments(const MapFrame& frame, const List<Real>& levels, const LevelBands& bands)
+      : frame_(frame), levels_(levels), bands_(bands), byLevel_(bands.levels().size()) {}
 
   void Segment(int levelIndex, WorldPoint p, WorldPoint q) override {
+    if (ListedBefore(levels_, levelIndex)) return;
     const auto part = ClipSegment(MapPoint{p.x.value(), p.y.value()},
                                   MapPoint{q.x.value(), q.y.value()}, frame_.window());
     if (!part) return;
-    const auto index = static_cast<std::size_t>(bands_.IndexOf(model.levels[levelIndex]));
+    const auto index = static_cast<std::size_t>(bands_.IndexOf(levels_[levelIndex]));
     byLevel_[index].push_back(
-        drawdown::Segment{frame_.ToPage(part->first), frame_.ToPage(part->second)});
+        LineSegment{PagePosition(frame_, part->first), PagePosition(frame_, part->second)});
   }
 
-  const std::vector<std::vector<drawdown::Segment>>& byLevel() const { return byLevel_; }
+  // By index into bands.levels().
+  const std::vector<std::vector<LineSegment>>& byLevel() const { return byLevel_; }
 
  private:
   const MapFrame& frame_;
+  const List<Real>& levels_;
   const LevelBands& bands_;
-  std::vector<std::vector<drawdown::Segment>> byLevel_;
+  std::vector<std::vector<LineSegment>> byLevel_;
 };
 
 void DrawLines(PageCanvas& canvas, const PageSegments& segments) {
   Cairo().new_path(canvas.cr());
   for (const auto& level : segments.byLevel()) {
-    for (const drawdown::Segment& s : level) {
-      Cairo().move_to(canvas.cr(), s.p.x, s.p.y);
-      Cairo().line_to(canvas.cr(), s.q.x, s.q.y);
+    for (const LineSegment& s : level) {
+      Cairo().move_to(canvas.cr(), s.from.x, s.from.y);
+      Cairo().line_to(canvas.cr(), s.to.x, s.to.y);
     }
   }
   canvas.SetColour(kBlack);
@@ -126,10 +147,18 @@ struct LabelledLine {
   double length;
 };
 
+std::vector<MapPoint> PagePoints(const Polyline& line) {
+  std::vector<MapPoint> points;
+  points.reserve(line.size());
+  for (const Position& at : line) points.push_back(MapPoint{at.x, at.y});
+  return points;
+}
+
 std::vector<LabelledLine> LongestFirst(const PageSegments& segments) {
   std::vector<LabelledLine> lines;
   for (std::size_t level = 0; level < segments.byLevel().size(); ++level) {
-    for (auto& points : ChainSegments(segments.byLevel()[level])) {
+    for (const Polyline& line : JoinSegments(segments.byLevel()[level])) {
+      std::vector<MapPoint> points = PagePoints(line);
       double length = 0;
       for (std::size_t i = 1; i < points.size(); ++i) {
         length += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
@@ -144,8 +173,10 @@ std::vector<LabelledLine> LongestFirst(const PageSegments& segments) {
 }
 
 void DrawLabels(PageCanvas& canvas, const MapFrame& frame, const LevelBands& bands,
-                const PageSegments& segments, const std::vector<MapPoint>& outline) {
-  LabelPlacer placer(frame.box(), WellBoxes(canvas, frame), InsideOutline(frame, outline));
+                const PageSegments& segments, const Problem& problem,
+                const std::vector<MapPoint>& outline) {
+  LabelPlacer placer(frame.box(), WellBoxes(canvas, frame, problem.wells),
+                     InsideOutline(frame, outline));
   // After the wells' boxes, which are measured in the wells' font.
   canvas.SetFont(kLabelSize);
   for (const LabelledLine& line : LongestFirst(segments)) {
@@ -174,13 +205,14 @@ void ClipToModelledArea(PageCanvas& canvas, const MapFrame& frame,
   Cairo().clip(canvas.cr());
 }
 
-void DrawMap(PageCanvas& canvas, const MapFrame& frame, const LevelBands& bands, Integer t) {
-  const std::vector<MapPoint> outline = OutlinePoints();
-  PageSegments segments(frame, bands);
-  TraceContours(t, segments);
+void DrawMap(PageCanvas& canvas, const MapFrame& frame, const LevelBands& bands,
+             const FieldAt& at) {
+  const std::vector<MapPoint> outline = OutlinePoints(at.problem);
+  PageSegments segments(frame, at.problem.levels, bands);
+  TraceContours(at.problem, at.mesh, at.field, at.t, segments);
   Cairo().save(canvas.cr());
   ClipToModelledArea(canvas, frame, outline);
-  DrawBands(canvas, frame, bands, t);
+  DrawBands(canvas, frame, bands, at);
   DrawLines(canvas, segments);
   Cairo().restore(canvas.cr());
   Cairo().save(canvas.cr());
@@ -192,40 +224,43 @@ void DrawMap(PageCanvas& canvas, const MapFrame& frame, const LevelBands& bands,
   Cairo().set_line_width(canvas.cr(), 1.2);
   Cairo().stroke(canvas.cr());
   Cairo().restore(canvas.cr());
-  DrawWells(canvas, frame);
-  DrawLabels(canvas, frame, bands, segments, outline);
+  DrawWells(canvas, frame, at.problem.wells);
+  DrawLabels(canvas, frame, bands, segments, at.problem, outline);
 }
 
-std::vector<std::string> HeaderLines(Integer t) {
-  const FieldMethod method = DescribeFieldMethod();
-  return {"Drawdown around multiple wells after t = " + NumberText(model.times[t].value()) +
+std::vector<std::string> HeaderLines(const Problem& problem, int t) {
+  const FieldMethodText method = DescribeFieldMethod(problem.method, problem.aquifer);
+  return {"Drawdown around multiple wells after t = " + NumberText(problem.times[t].value()) +
               " (the time unit of the data file)",
           "Well function: " + method.wellFunction + ";  correction: " + method.correction};
 }
 
 void DrawPanel(PageCanvas& canvas, const MapFrame& frame, const LevelBands& bands,
-               const PageBox& panel) {
+               const List<Well>& wells, const PageBox& panel) {
   const double legendHeight = std::min(panel.height * 0.5, 16.0 + 14.0 * bands.count());
   double y = panel.top;
   y += DrawLegend(canvas, bands, PageBox{panel.left, y, panel.width, legendHeight}) + 14;
-  y += DrawWellKey(canvas, MapPoint{panel.left, y}, panel.width) + 10;
+  y += DrawWellKey(canvas, MapPoint{panel.left, y}, panel.width, wells) + 10;
   DrawScaleBar(canvas, frame, MapPoint{panel.left, std::max(y, panel.bottom() - 30)});
 }
 
 }  // namespace
 
-MapFrame MapPageFrame() { return MapFrame(PlotWindow(), LayoutPage(kPanelWidth).mapArea); }
+MapFrame MapPageFrame(const PlotWindow& window) {
+  return MapFrame(MapWindow(window), LayoutPage(kPanelWidth).mapArea);
+}
 
-void DrawMapPage(PageCanvas& canvas, Integer t, const PageInfo& info) {
+void DrawMapPage(PageCanvas& canvas, const Problem& problem, const Mesh& mesh, const Field& field,
+                 int t, const PageInfo& info) {
   EnterPhase(Phase::kReport);
   site.time = t;
   const PageLayout layout = LayoutPage(kPanelWidth);
-  const MapFrame frame = MapPageFrame();
-  const LevelBands bands(model.levelCount, model.levels);
-  DrawHeader(canvas, layout.header, HeaderLines(t));
-  DrawMap(canvas, frame, bands, t);
-  DrawAxes(canvas, frame);
-  DrawPanel(canvas, frame, bands, layout.panel);
+  const MapFrame frame = MapPageFrame(problem.window);
+  const LevelBands bands(problem.levels);
+  DrawHeader(canvas, layout.header, problem.title, HeaderLines(problem, t));
+  DrawMap(canvas, frame, bands, FieldAt{problem, mesh, field, t});
+  DrawAxes(canvas, frame, problem.window);
+  DrawPanel(canvas, frame, bands, problem.wells, layout.panel);
   DrawFooter(canvas, layout.footer, info);
   canvas.Check();
 }

@@ -3,19 +3,23 @@
 // keys to them.
 #pragma once
 
-#include "model/real.h"
+#include "drawdown/drawdown_field.h"
+#include "mesh/mesh_topology.h"
+#include "model/problem.h"
 #include "report/page_canvas.h"
 #include "report/page_furniture.h"
 #include "report/page_layout.h"
 
 namespace drawdown {
 
-// Draws the map of time index `t` (1 to timeCount) as the page `info`. Needs the field computed.
-// Throws Failure when the plot window has no area, an interpolation overflows or cairo fails.
-void DrawMapPage(PageCanvas& canvas, Integer t, const PageInfo& info);
+// Draws the map of `field` over `mesh` at time index `t` (1 to the problem's
+// times) as the page `info`. Throws Failure when the plot window has no area,
+// an interpolation overflows or cairo fails.
+void DrawMapPage(PageCanvas& canvas, const Problem& problem, const Mesh& mesh, const Field& field,
+                 int t, const PageInfo& info);
 
-// Where the map pages put the store's plot window. Throws Failure 200 when
-// the window has no area.
-MapFrame MapPageFrame();
+// Where the map pages put the plot window `window`. Throws Failure 200 when
+// it has no area.
+MapFrame MapPageFrame(const PlotWindow& window);
 
 }  // namespace drawdown

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
 #include "model/site.h"
 #include "report/page_furniture.h"
 #include "report/report_text.h"
@@ -17,15 +16,14 @@ constexpr double kTableSize = 7.5;
 constexpr double kTableLine = 10.5;
 constexpr double kValueColumn = 118.0;
 
-MapPoint NodePoint(int node) {
-  return MapPoint{model.nodeX[node].value(), model.nodeY[node].value()};
+MapPoint NodePoint(const Problem& problem, int node) {
+  const Point& at = problem.nodes[node];
+  return MapPoint{at.x.value(), at.y.value()};
 }
 
-bool IsNode(int node) { return node >= 1 && node <= model.nodeCount; }
-
-void DrawEdge(PageCanvas& canvas, const MapFrame& frame, int from, int to) {
-  if (!IsNode(from) || !IsNode(to)) return;
-  const auto part = ClipSegment(NodePoint(from), NodePoint(to), frame.window());
+void DrawEdge(PageCanvas& canvas, const MapFrame& frame, const Problem& problem, int from, int to) {
+  if (!problem.nodes.Holds(from) || !problem.nodes.Holds(to)) return;
+  const auto part = ClipSegment(NodePoint(problem, from), NodePoint(problem, to), frame.window());
   if (!part) return;
   const MapPoint p = frame.ToPage(part->first);
   const MapPoint q = frame.ToPage(part->second);
@@ -33,22 +31,22 @@ void DrawEdge(PageCanvas& canvas, const MapFrame& frame, int from, int to) {
   Cairo().line_to(canvas.cr(), q.x, q.y);
 }
 
-void DrawTriangles(PageCanvas& canvas, const MapFrame& frame) {
-  for (int k = 1; k <= model.triangleCount; ++k) {
-    const Triangle& t = model.triangles[k];
-    DrawEdge(canvas, frame, t.corner1, t.corner2);
-    DrawEdge(canvas, frame, t.corner2, t.corner3);
-    DrawEdge(canvas, frame, t.corner3, t.corner1);
+void DrawTriangles(PageCanvas& canvas, const MapFrame& frame, const Problem& problem,
+                   const Mesh& mesh) {
+  for (const Triangle& t : mesh.triangles) {
+    DrawEdge(canvas, frame, problem, t.corner1, t.corner2);
+    DrawEdge(canvas, frame, problem, t.corner2, t.corner3);
+    DrawEdge(canvas, frame, problem, t.corner3, t.corner1);
   }
   canvas.SetColour(Colour{0.6, 0.6, 0.6});
   Cairo().set_line_width(canvas.cr(), 0.3);
   Cairo().stroke(canvas.cr());
 }
 
-void DrawNodes(PageCanvas& canvas, const MapFrame& frame) {
-  for (int node = 1; node <= model.nodeCount; ++node) {
-    if (!frame.window().Contains(NodePoint(node))) continue;
-    const MapPoint at = frame.ToPage(NodePoint(node));
+void DrawNodes(PageCanvas& canvas, const MapFrame& frame, const Problem& problem) {
+  for (int node = 1; node <= problem.nodes.count(); ++node) {
+    if (!frame.window().Contains(NodePoint(problem, node))) continue;
+    const MapPoint at = frame.ToPage(NodePoint(problem, node));
     Cairo().new_sub_path(canvas.cr());
     Cairo().arc(canvas.cr(), at.x, at.y, 0.9, 0, 2 * std::numbers::pi);
   }
@@ -56,10 +54,10 @@ void DrawNodes(PageCanvas& canvas, const MapFrame& frame) {
   Cairo().fill(canvas.cr());
 }
 
-void DrawMesh(PageCanvas& canvas, const MapFrame& frame) {
-  DrawTriangles(canvas, frame);
-  DrawNodes(canvas, frame);
-  OutlinePath(canvas, frame, OutlinePoints());
+void DrawMesh(PageCanvas& canvas, const MapFrame& frame, const Problem& problem, const Mesh& mesh) {
+  DrawTriangles(canvas, frame, problem, mesh);
+  DrawNodes(canvas, frame, problem);
+  OutlinePath(canvas, frame, OutlinePoints(problem));
   canvas.SetColour(kBlack);
   Cairo().set_line_width(canvas.cr(), 1.2);
   Cairo().stroke(canvas.cr());
@@ -108,69 +106,72 @@ class InputTable {
   double y_;
 };
 
-std::vector<std::string> Numbers(int count, const List<Real, kMaxTimesRead>& list) {
+std::vector<std::string> Numbers(const List<Real>& list) {
   std::vector<std::string> texts;
-  for (int i = 1; i <= count; ++i) texts.push_back(NumberText(list[i].value()));
+  for (const Real number : list) texts.push_back(NumberText(number.value()));
   return texts;
 }
 
-std::vector<std::string> LevelTexts() {
-  std::vector<std::string> texts;
-  for (int i = 1; i <= model.levelCount; ++i) texts.push_back(NumberText(model.levels[i].value()));
-  return texts;
-}
-
-void DrawInputs(PageCanvas& canvas, const PageBox& box) {
-  InputTable table(canvas, box);
-  const FieldMethod method = DescribeFieldMethod();
+void DrawAquifer(InputTable& table, const Problem& problem) {
+  const Aquifer& aquifer = problem.aquifer;
+  const FieldMethodText method = DescribeFieldMethod(problem.method, aquifer);
   table.Heading("Aquifer");
-  table.Row("type", model.aquiferType == 1
-                        ? "unconfined (1)"
-                        : "confined (" + std::to_string(model.aquiferType) + ")");
-  table.Row("transmissivity T", NumberText(model.transmissivity.value()));
-  table.Row("storativity S", NumberText(model.storativity.value()));
-  table.Row("regional gradient", NumberText(model.regionalGradient.value()));
-  table.Row("correction factor 1/b", NumberText(model.inverseThickness.value()) + " per m");
+  table.Row("type", aquifer.unconfined() ? "unconfined (1)"
+                                         : "confined (" + std::to_string(aquifer.type) + ")");
+  table.Row("transmissivity T", NumberText(aquifer.transmissivity.value()));
+  table.Row("storativity S", NumberText(aquifer.storativity.value()));
+  table.Row("regional gradient", NumberText(aquifer.regionalGradient.value()));
+  table.Row("correction factor 1/b", NumberText(aquifer.inverseThickness.value()) + " per m");
   table.Row("well function", method.wellFunction);
   table.Row("correction", method.correction);
+}
+
+void DrawWellTable(InputTable& table, const List<Well>& wells) {
   table.Heading("Wells");
-  for (int well = 1; well <= model.wellCount; ++well) {
-    const bool injecting = model.wellRate[well] < Real(0.0);
-    table.Row("well " + std::to_string(well),
-              "x " + NumberText(model.wellX[well].value()) + " m, y " +
-                  NumberText(model.wellY[well].value()) + " m, rate " +
-                  NumberText(model.wellRate[well].value()) + (injecting ? " (injecting)" : ""));
+  for (int number = 1; number <= wells.count(); ++number) {
+    const Well& well = wells[number];
+    const bool injecting = well.rate < Real(0.0);
+    table.Row("well " + std::to_string(number),
+              "x " + NumberText(well.x.value()) + " m, y " + NumberText(well.y.value()) +
+                  " m, rate " + NumberText(well.rate.value()) + (injecting ? " (injecting)" : ""));
   }
-  if (model.wellCount == 0) table.Row("none", "");
+  if (wells.empty()) table.Row("none", "");
+}
+
+void DrawInputs(PageCanvas& canvas, const PageBox& box, const Problem& problem, const Mesh& mesh) {
+  InputTable table(canvas, box);
+  DrawAquifer(table, problem);
+  DrawWellTable(table, problem.wells);
   table.Heading("Evaluation times and levels");
-  table.Row("times", Numbers(model.timeCount, model.times));
-  table.Row("contour levels in m", LevelTexts());
+  table.Row("times", Numbers(problem.times));
+  table.Row("contour levels in m", Numbers(problem.levels));
   table.Heading("Mesh");
-  table.Row("nodes",
-            std::to_string(model.nodeCount) + " in columns of " + std::to_string(model.rowCount));
-  table.Row("triangles", std::to_string(model.triangleCount));
-  table.Row("outline", std::to_string(model.outlineCount) + " nodes");
+  table.Row("nodes", std::to_string(problem.nodes.count()) + " in columns of " +
+                         std::to_string(problem.grid.rowCount));
+  table.Row("triangles", std::to_string(mesh.triangles.count()));
+  table.Row("outline", std::to_string(problem.outline.count()) + " nodes");
 }
 
 }  // namespace
 
-void DrawMeshPage(PageCanvas& canvas, const PageInfo& info) {
+void DrawMeshPage(PageCanvas& canvas, const Problem& problem, const Mesh& mesh,
+                  const PageInfo& info) {
   EnterPhase(Phase::kReport);
   const PageLayout layout = LayoutPage(kPanelWidth);
-  const MapFrame frame(PlotWindow(), layout.mapArea);
-  DrawHeader(canvas, layout.header,
-             {"Mesh and inputs: " + std::to_string(model.nodeCount) + " nodes, " +
-              std::to_string(model.triangleCount) + " triangles, " +
-              std::to_string(model.wellCount) + " wells"});
+  const MapFrame frame(MapWindow(problem.window), layout.mapArea);
+  DrawHeader(canvas, layout.header, problem.title,
+             {"Mesh and inputs: " + std::to_string(problem.nodes.count()) + " nodes, " +
+              std::to_string(mesh.triangles.count()) + " triangles, " +
+              std::to_string(problem.wells.count()) + " wells"});
   Cairo().save(canvas.cr());
   Cairo().rectangle(canvas.cr(), frame.box().left, frame.box().top, frame.box().width,
                     frame.box().height);
   Cairo().clip(canvas.cr());
-  DrawMesh(canvas, frame);
+  DrawMesh(canvas, frame, problem, mesh);
   Cairo().restore(canvas.cr());
-  DrawWells(canvas, frame);
-  DrawAxes(canvas, frame);
-  DrawInputs(canvas, layout.panel);
+  DrawWells(canvas, frame, problem.wells);
+  DrawAxes(canvas, frame, problem.window);
+  DrawInputs(canvas, layout.panel, problem, mesh);
   DrawScaleBar(canvas, frame, MapPoint{layout.panel.left, layout.panel.bottom() - 30});
   DrawFooter(canvas, layout.footer, info);
   canvas.Check();

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <string>
 
-#include "model/model.h"
 #include "report/report_text.h"
 
 namespace drawdown {
@@ -18,22 +16,15 @@ constexpr double kWellNumberSize = 8.0;
 constexpr double kKeySize = 7.5;
 constexpr double kKeyLine = 10.5;
 
-bool Pumping(int well) { return !(model.wellRate[well] < Real(0.0)); }
+bool Pumping(const Well& well) { return !(well.rate < Real(0.0)); }
 
-MapPoint WellPoint(int well) {
-  return MapPoint{model.wellX[well].value(), model.wellY[well].value()};
-}
+MapPoint WellPoint(const Well& well) { return MapPoint{well.x.value(), well.y.value()}; }
 
 // The step of an axis: the data file's tick step when it gives a readable
 // number of ticks, otherwise a round step.
 double AxisStep(double fileStep, double range) {
   if (fileStep > 0 && range / fileStep >= 2 && range / fileStep <= 12) return fileStep;
   return RoundStep(range / 6);
-}
-
-std::string TickText(double value, double step) {
-  if (std::fabs(value) >= 1e6 || step < 1e-6) return NumberText(value);
-  return FixedText(value, DecimalsOfStep(step));
 }
 
 // The multiples of `step` from `from` to `to`; a few dozen at most, also
@@ -60,32 +51,24 @@ void DrawSymbol(PageCanvas& canvas, MapPoint at, bool pumping) {
   canvas.SetColour(kBlack);
 }
 
-// Metres of the ground per metre of the printed page, to three digits.
-std::string RatioText(const MapFrame& frame) {
-  const double ratio = 1.0 / (frame.scale() * (0.0254 / 72.0));
-  const double unit = std::pow(10.0, std::floor(std::log10(ratio)) - 2);
-  const double rounded = std::round(ratio / unit) * unit;
-  if (rounded >= 1e15) return NumberText(rounded);
-  char text[32];
-  std::snprintf(text, sizeof text, "%.0f", rounded);
-  return text;
-}
+// Metres of the ground per metre of the printed page.
+double ScaleRatio(const MapFrame& frame) { return 1.0 / (frame.scale() * (0.0254 / 72.0)); }
 
 MapPoint NumberPoint(MapPoint symbol) { return MapPoint{symbol.x + 5.0, symbol.y - 4.5}; }
 
-std::string WellRow(int well) {
-  return std::to_string(well) + "   (" + NumberText(model.wellX[well].value()) + ", " +
-         NumberText(model.wellY[well].value()) + ") m   rate " +
-         NumberText(model.wellRate[well].value());
+std::string WellRow(int number, const Well& well) {
+  return std::to_string(number) + "   (" + NumberText(well.x.value()) + ", " +
+         NumberText(well.y.value()) + ") m   rate " + NumberText(well.rate.value());
 }
 
 }  // namespace
 
-void DrawHeader(PageCanvas& canvas, const PageBox& header, const std::vector<std::string>& lines) {
-  std::string title = DisplayText(model.title.view());
-  if (title.find_first_not_of(' ') == std::string::npos) title = "Drawdown around multiple wells";
+void DrawHeader(PageCanvas& canvas, const PageBox& header, std::string_view title,
+                const std::vector<std::string>& lines) {
+  std::string shown = DisplayText(title);
+  if (shown.find_first_not_of(' ') == std::string::npos) shown = "Drawdown around multiple wells";
   canvas.SetFont(14, true);
-  canvas.Text(MapPoint{header.left, header.top + 13}, title);
+  canvas.Text(MapPoint{header.left, header.top + 13}, shown);
   canvas.SetFont(9);
   double y = header.top + 28;
   for (const std::string& line : lines) {
@@ -106,19 +89,19 @@ void DrawFooter(PageCanvas& canvas, const PageBox& footer, const PageInfo& info)
   canvas.SetColour(kBlack);
 }
 
-void DrawAxes(PageCanvas& canvas, const MapFrame& frame) {
+void DrawAxes(PageCanvas& canvas, const MapFrame& frame, const PlotWindow& plot) {
   const PageBox& box = frame.box();
   const MapRect& window = frame.window();
   canvas.SetColour(kBlack);
   canvas.StrokeBox(box, 0.8);
   canvas.SetFont(7.5);
-  const double xStep = AxisStep(std::fabs(model.xStep.value()), window.xMax - window.xMin);
+  const double xStep = AxisStep(std::fabs(plot.xStep.value()), window.xMax - window.xMin);
   for (const double x : Ticks(window.xMin, window.xMax, xStep)) {
     const double px = frame.ToPage(MapPoint{x, window.yMin}).x;
     canvas.Line(MapPoint{px, box.bottom()}, MapPoint{px, box.bottom() + kTickLength}, 0.6);
     canvas.Text(MapPoint{px, box.bottom() + kTickLength + 8}, TickText(x, xStep), Align::kCentre);
   }
-  const double yStep = AxisStep(std::fabs(model.yStep.value()), window.yMax - window.yMin);
+  const double yStep = AxisStep(std::fabs(plot.yStep.value()), window.yMax - window.yMin);
   double widest = 0;
   for (const double y : Ticks(window.yMin, window.yMax, yStep)) {
     const double py = frame.ToPage(MapPoint{window.xMin, y}).y;
@@ -150,16 +133,17 @@ double DrawScaleBar(PageCanvas& canvas, const MapFrame& frame, MapPoint at) {
   canvas.Text(MapPoint{at.x, at.y + height + 9}, "0", Align::kCentre);
   canvas.Text(MapPoint{at.x + length, at.y + height + 9}, NumberText(metres) + " m",
               Align::kCentre);
-  canvas.Text(MapPoint{at.x, at.y + height + 20}, "scale 1 : " + RatioText(frame) + " on A4");
+  canvas.Text(MapPoint{at.x, at.y + height + 20},
+              "scale 1 : " + ScaleRatioText(ScaleRatio(frame)) + " on A4");
   return height + 24;
 }
 
-std::vector<PageBox> WellBoxes(PageCanvas& canvas, const MapFrame& frame) {
+std::vector<PageBox> WellBoxes(PageCanvas& canvas, const MapFrame& frame, const List<Well>& wells) {
   std::vector<PageBox> boxes;
   canvas.SetFont(kWellNumberSize, true);
-  for (int well = 1; well <= model.wellCount; ++well) {
-    if (!frame.window().Contains(WellPoint(well))) continue;
-    const MapPoint at = frame.ToPage(WellPoint(well));
+  for (int well = 1; well <= wells.count(); ++well) {
+    if (!frame.window().Contains(WellPoint(wells[well]))) continue;
+    const MapPoint at = frame.ToPage(WellPoint(wells[well]));
     const double r = kWellRadius + 1.5;
     boxes.push_back(PageBox{at.x - r, at.y - r, 2 * r, 2 * r});
     const std::string number = std::to_string(well);
@@ -170,11 +154,11 @@ std::vector<PageBox> WellBoxes(PageCanvas& canvas, const MapFrame& frame) {
   return boxes;
 }
 
-void DrawWells(PageCanvas& canvas, const MapFrame& frame) {
-  for (int well = 1; well <= model.wellCount; ++well) {
-    if (!frame.window().Contains(WellPoint(well))) continue;
-    const MapPoint at = frame.ToPage(WellPoint(well));
-    DrawSymbol(canvas, at, Pumping(well));
+void DrawWells(PageCanvas& canvas, const MapFrame& frame, const List<Well>& wells) {
+  for (int well = 1; well <= wells.count(); ++well) {
+    if (!frame.window().Contains(WellPoint(wells[well]))) continue;
+    const MapPoint at = frame.ToPage(WellPoint(wells[well]));
+    DrawSymbol(canvas, at, Pumping(wells[well]));
     canvas.SetFont(kWellNumberSize, true);
     const std::string number = std::to_string(well);
     const double width = canvas.TextWidth(number);
@@ -183,7 +167,7 @@ void DrawWells(PageCanvas& canvas, const MapFrame& frame) {
   }
 }
 
-double DrawWellKey(PageCanvas& canvas, MapPoint at, double width) {
+double DrawWellKey(PageCanvas& canvas, MapPoint at, double width, const List<Well>& wells) {
   double y = at.y;
   canvas.SetFont(8.5, true);
   canvas.Text(MapPoint{at.x, y + 8}, "Wells");
@@ -195,8 +179,8 @@ double DrawWellKey(PageCanvas& canvas, MapPoint at, double width) {
   canvas.Text(MapPoint{at.x + width / 2 + 12, y}, "injecting");
   y += kKeyLine + 2;
   canvas.SetFont(kKeySize);
-  for (int well = 1; well <= model.wellCount; ++well) {
-    canvas.Text(MapPoint{at.x, y}, WellRow(well));
+  for (int well = 1; well <= wells.count(); ++well) {
+    canvas.Text(MapPoint{at.x, y}, WellRow(well, wells[well]));
     y += kKeyLine;
   }
   return y - at.y;
@@ -224,12 +208,12 @@ double DrawLegend(PageCanvas& canvas, const LevelBands& bands, const PageBox& bo
   return 16 + row * count;
 }
 
-std::vector<MapPoint> OutlinePoints() {
+std::vector<MapPoint> OutlinePoints(const Problem& problem) {
   std::vector<MapPoint> points;
-  for (int i = 1; i <= model.outlineCount; ++i) {
-    const int node = model.outlineNodes[i];
-    if (node < 1 || node > model.nodeCount) continue;
-    points.push_back(MapPoint{model.nodeX[node].value(), model.nodeY[node].value()});
+  for (const int node : problem.outline) {
+    if (!problem.nodes.Holds(node)) continue;
+    const Point& at = problem.nodes[node];
+    points.push_back(MapPoint{at.x.value(), at.y.value()});
   }
   return points;
 }

@@ -6,14 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "model/list.h"
+#include "model/problem.h"
 #include "report/level_bands.h"
 #include "report/page_canvas.h"
 
 namespace drawdown {
 
-// The data file's title (or the program's caption when it has none) in
+// The data file's `title` (or the program's caption when it has none) in
 // bold, with `lines` under it.
-void DrawHeader(PageCanvas& canvas, const PageBox& header, const std::vector<std::string>& lines);
+void DrawHeader(PageCanvas& canvas, const PageBox& header, std::string_view title,
+                const std::vector<std::string>& lines);
 
 // Which page of the report is drawn, and of which data file.
 struct PageInfo {
@@ -25,8 +28,9 @@ struct PageInfo {
 // Program and version, data file name, and "page <page> of <pages>".
 void DrawFooter(PageCanvas& canvas, const PageBox& footer, const PageInfo& info);
 
-// The map's frame, ticks and tick labels in metres, and the axis captions.
-void DrawAxes(PageCanvas& canvas, const MapFrame& frame);
+// The map's frame, ticks and tick labels in metres, and the axis captions;
+// the ticks at the tick steps of `plot` where they give a readable number.
+void DrawAxes(PageCanvas& canvas, const MapFrame& frame, const PlotWindow& plot);
 
 // A bar of a round length in metres with its scale ratio on A4, its left end
 // at `at`; returns the height it takes.
@@ -34,22 +38,23 @@ double DrawScaleBar(PageCanvas& canvas, const MapFrame& frame, MapPoint at);
 
 // The page boxes the well symbols and their numbers cover (wells outside
 // the window have none).
-std::vector<PageBox> WellBoxes(PageCanvas& canvas, const MapFrame& frame);
+std::vector<PageBox> WellBoxes(PageCanvas& canvas, const MapFrame& frame, const List<Well>& wells);
 
 // Every well inside the window as its symbol (pumping filled, injecting
 // open) and its number.
-void DrawWells(PageCanvas& canvas, const MapFrame& frame);
+void DrawWells(PageCanvas& canvas, const MapFrame& frame, const List<Well>& wells);
 
 // The two well symbols explained, then each well's number, position and
 // rate, from `at` down; returns the height it takes.
-double DrawWellKey(PageCanvas& canvas, MapPoint at, double width);
+double DrawWellKey(PageCanvas& canvas, MapPoint at, double width, const List<Well>& wells);
 
 // The bands' colours, highest on top, with every level at its boundary, in
 // `box`; returns the height it takes.
 double DrawLegend(PageCanvas& canvas, const LevelBands& bands, const PageBox& box);
 
-// The store's outline as world points, in drawing order.
-std::vector<MapPoint> OutlinePoints();
+// The problem's outline as world points, in drawing order, leaving out
+// numbers that name no node.
+std::vector<MapPoint> OutlinePoints(const Problem& problem);
 
 // The outline as a path on the page, cut to the window.
 void OutlinePath(PageCanvas& canvas, const MapFrame& frame, const std::vector<MapPoint>& outline);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/model.h"
 #include "model/site.h"
 
 namespace drawdown {
@@ -45,19 +44,19 @@ MapFrame::MapFrame(const MapRect& window, const PageBox& area) : window_(window)
                  area.top + kAxisTop + (roomHeight - height) / 2, width, height};
 }
 
-MapRect PlotWindow() {
-  const double x1 = model.xMin.value();
-  const double x2 = model.xMax.value();
-  const double y1 = model.yMin.value();
-  const double y2 = model.yMax.value();
-  const MapRect window{std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)};
+MapRect MapWindow(const PlotWindow& window) {
+  const double x1 = window.xMin.value();
+  const double x2 = window.xMax.value();
+  const double y1 = window.yMin.value();
+  const double y2 = window.yMax.value();
+  const MapRect rect{std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)};
   // Also too narrow a window: its page scale would not be a finite number.
-  if (!std::isfinite(kPageWidth / (window.xMax - window.xMin)) ||
-      !std::isfinite(kPageWidth / (window.yMax - window.yMin))) {
+  if (!std::isfinite(kPageWidth / (rect.xMax - rect.xMin)) ||
+      !std::isfinite(kPageWidth / (rect.yMax - rect.yMin))) {
     throw Failure(kDivisionByZero, site.location(),
                   site.Describe() + ": the plot window has no width or no height");
   }
-  return window;
+  return rect;
 }
 
 double RoundStep(double least) {

@@ -3,6 +3,7 @@
 // for both axes.
 #pragma once
 
+#include "model/problem.h"
 #include "report/band_polygon.h"
 #include "report/clipping.h"
 
@@ -67,9 +68,9 @@ class MapFrame {
   double scale_;
 };
 
-// The plot window of the store, its sides sorted; throws Failure 200 when it
-// has no width or no height.
-MapRect PlotWindow();
+// The plot window as a map rectangle, its sides sorted; throws Failure 200
+// when it has no width or no height.
+MapRect MapWindow(const PlotWindow& window);
 
 // A round step (1, 2 or 5 times a power of ten) of at least `least`.
 double RoundStep(double least);

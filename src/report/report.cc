@@ -8,7 +8,6 @@
 #include <memory>
 #include <new>
 
-#include "model/model.h"
 #include "model/site.h"
 #include "report/cairo_library.h"
 #include "report/map_page.h"
@@ -31,16 +30,24 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
   }
 }
 
-int PageCount() { return 1 + model.timeCount; }
+// What the report shows, and of which data file.
+struct ReportOf {
+  std::string_view dataFileName;
+  const Problem& problem;
+  const Mesh& mesh;
+  const Field& field;
+
+  int pageCount() const { return 1 + problem.times.count(); }
+};
 
 // Page 1 is the mesh, page 1 + t the map of time t.
-void DrawPage(cairo_t* cr, int page, std::string_view dataFileName) {
+void DrawPage(cairo_t* cr, int page, const ReportOf& report) {
   PageCanvas canvas(cr);
-  const PageInfo info{page, PageCount(), dataFileName};
+  const PageInfo info{page, report.pageCount(), report.dataFileName};
   if (page == 1) {
-    DrawMeshPage(canvas, info);
+    DrawMeshPage(canvas, report.problem, report.mesh, info);
   } else {
-    DrawMapPage(canvas, static_cast<Integer>(page - 1), info);
+    DrawMapPage(canvas, report.problem, report.mesh, report.field, page - 1, info);
   }
 }
 
@@ -56,7 +63,7 @@ void Finish(cairo_t* cr, cairo_surface_t* surface) {
   CheckCairo(Cairo().surface_status(surface));
 }
 
-ReportFile RenderPdf(std::string_view stem, std::string_view dataFileName) {
+ReportFile RenderPdf(std::string_view stem, const ReportOf& report) {
   ReportFile file{std::string(stem) + "-report.pdf", {}};
   SurfacePtr surface(
       Cairo().pdf_surface_create_for_stream(Append, &file.bytes, kPageWidth, kPageHeight),
@@ -64,12 +71,12 @@ ReportFile RenderPdf(std::string_view stem, std::string_view dataFileName) {
   // No creation date: the same problem gives the same file.
   Cairo().pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
   Cairo().pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
-                                   DisplayText(model.title.view()).c_str());
+                                   DisplayText(report.problem.title).c_str());
   Cairo().pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR,
                                    ProgramName().c_str());
   ContextPtr cr(Cairo().create(surface.get()), Cairo().destroy);
-  for (int page = 1; page <= PageCount(); ++page) {
-    DrawPage(cr.get(), page, dataFileName);
+  for (int page = 1; page <= report.pageCount(); ++page) {
+    DrawPage(cr.get(), page, report);
     Cairo().show_page(cr.get());
   }
   Finish(cr.get(), surface.get());
@@ -99,14 +106,14 @@ void RenumberSurfaces(std::string& svg) {
   svg = std::move(result);
 }
 
-ReportFile RenderSvgPage(std::string_view stem, int page, std::string_view dataFileName) {
+ReportFile RenderSvgPage(std::string_view stem, int page, const ReportOf& report) {
   ReportFile file{PageName(stem, page, ReportFormat::kSvg), {}};
   SurfacePtr surface(
       Cairo().svg_surface_create_for_stream(Append, &file.bytes, kPageWidth, kPageHeight),
       Cairo().surface_destroy);
   Cairo().svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PT);
   ContextPtr cr(Cairo().create(surface.get()), Cairo().destroy);
-  DrawPage(cr.get(), page, dataFileName);
+  DrawPage(cr.get(), page, report);
   Cairo().show_page(cr.get());
   Finish(cr.get(), surface.get());
   RenumberSurfaces(file.bytes);
@@ -137,7 +144,7 @@ void AddResolution(std::string& png) {
   png.insert(kAfterHeader, chunk);
 }
 
-ReportFile RenderPngPage(std::string_view stem, int page, std::string_view dataFileName) {
+ReportFile RenderPngPage(std::string_view stem, int page, const ReportOf& report) {
   ReportFile file{PageName(stem, page, ReportFormat::kPng), {}};
   const double zoom = kReportDotsPerInch / 72.0;
   SurfacePtr surface(Cairo().image_surface_create(
@@ -146,7 +153,7 @@ ReportFile RenderPngPage(std::string_view stem, int page, std::string_view dataF
                      Cairo().surface_destroy);
   ContextPtr cr(Cairo().create(surface.get()), Cairo().destroy);
   Cairo().scale(cr.get(), zoom, zoom);
-  DrawPage(cr.get(), page, dataFileName);
+  DrawPage(cr.get(), page, report);
   CheckCairo(Cairo().status(cr.get()));
   CheckCairo(Cairo().surface_write_to_png_stream(surface.get(), Append, &file.bytes));
   AddResolution(file.bytes);
@@ -156,16 +163,18 @@ ReportFile RenderPngPage(std::string_view stem, int page, std::string_view dataF
 }  // namespace
 
 std::vector<ReportFile> RenderReport(ReportFormat format, std::string_view stem,
-                                     std::string_view dataFileName) {
+                                     std::string_view dataFileName, const Problem& problem,
+                                     const Mesh& mesh, const Field& field) {
   EnterPhase(Phase::kReport);
+  const ReportOf report{dataFileName, problem, mesh, field};
   std::vector<ReportFile> files;
   if (format == ReportFormat::kPdf) {
-    files.push_back(RenderPdf(stem, dataFileName));
+    files.push_back(RenderPdf(stem, report));
     return files;
   }
-  for (int page = 1; page <= PageCount(); ++page) {
-    files.push_back(format == ReportFormat::kSvg ? RenderSvgPage(stem, page, dataFileName)
-                                                 : RenderPngPage(stem, page, dataFileName));
+  for (int page = 1; page <= report.pageCount(); ++page) {
+    files.push_back(format == ReportFormat::kSvg ? RenderSvgPage(stem, page, report)
+                                                 : RenderPngPage(stem, page, report));
   }
   return files;
 }

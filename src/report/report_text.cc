@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "model/model.h"
-
 #ifndef DRAWDOWN_VERSION
 #error "DRAWDOWN_VERSION names the program's version"
 #endif
@@ -77,6 +75,18 @@ int DecimalsOfStep(double step) {
   return decimals;
 }
 
+std::string TickText(double value, double step) {
+  if (std::fabs(value) >= 1e6 || step < 1e-6) return NumberText(value);
+  return FixedText(value, DecimalsOfStep(step));
+}
+
+std::string ScaleRatioText(double ratio) {
+  const double unit = std::pow(10.0, std::floor(std::log10(ratio)) - 2);
+  const double rounded = std::round(ratio / unit) * unit;
+  if (rounded >= 1e15) return NumberText(rounded);
+  return FixedText(rounded, 0);
+}
+
 std::string DisplayText(std::string_view bytes) {
   std::string text;
   while (!bytes.empty()) {
@@ -92,18 +102,18 @@ std::string DisplayText(std::string_view bytes) {
   return text;
 }
 
-FieldMethod DescribeFieldMethod() {
-  FieldMethod method;
-  method.wellFunction = model.wellFunction == WellFunction::kTheis ? "Theis solution (exact)"
-                                                                   : "Cooper–Jacob approximation";
-  if (model.aquiferType != 1) {
-    method.correction = "none (confined aquifer)";
-  } else if (model.unconfinedCorrection == UnconfinedCorrection::kForward) {
-    method.correction = "inverse Jacob correction of the sum (unconfined aquifer)";
+FieldMethodText DescribeFieldMethod(const FieldMethod& method, const Aquifer& aquifer) {
+  FieldMethodText text;
+  text.wellFunction = method.wellFunction == WellFunction::kTheis ? "Theis solution (exact)"
+                                                                  : "Cooper–Jacob approximation";
+  if (!aquifer.unconfined()) {
+    text.correction = "none (confined aquifer)";
+  } else if (method.unconfinedCorrection == UnconfinedCorrection::kForward) {
+    text.correction = "inverse Jacob correction of the sum (unconfined aquifer)";
   } else {
-    method.correction = "Jacob correction of each well (unconfined aquifer)";
+    text.correction = "Jacob correction of each well (unconfined aquifer)";
   }
-  return method;
+  return text;
 }
 
 std::string ProgramName() { return std::string("drawdown ") + DRAWDOWN_VERSION; }

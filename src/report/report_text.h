@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/problem.h"
+
 namespace drawdown {
 
 // `value` in at most six significant digits, without trailing zeros
@@ -18,17 +20,27 @@ std::string FixedText(double value, int decimals);
 // Decimals that show every multiple of `step` (a round step) exactly.
 int DecimalsOfStep(double step);
 
+// The label of the axis tick at `value`, a multiple of the round `step`:
+// with the decimals the step needs, or as NumberText for a value of a
+// million or more or a step below a millionth.
+std::string TickText(double value, double step);
+
+// `ratio` (positive) rounded to three significant digits and written in
+// full ("2500", "12300"), or as NumberText from 1e15 on.
+std::string ScaleRatioText(double ratio);
+
 // `bytes` as UTF-8: valid UTF-8 sequences kept, control characters as
 // blanks, any other byte as the character of that code (Latin-1).
 std::string DisplayText(std::string_view bytes);
 
-// The well function and the correction of the store's field, as shown on
-// the pages.
-struct FieldMethod {
+// The well function and the correction of a field, as shown on the pages.
+struct FieldMethodText {
   std::string wellFunction;  // e.g. "Cooper–Jacob approximation"
   std::string correction;    // e.g. "Jacob correction of each well (unconfined aquifer)"
 };
-FieldMethod DescribeFieldMethod();
+// Of a field computed by `method` for `aquifer`: a confined aquifer takes
+// no correction, whichever the method names.
+FieldMethodText DescribeFieldMethod(const FieldMethod& method, const Aquifer& aquifer);
 
 // "drawdown <version>".
 std::string ProgramName();

@@ -1,5 +1,5 @@
-// The report's geometry: the bands of a triangle, clipping to the window,
-// chaining segments into lines and placing labels along them.
+// The report's geometry: the bands of a triangle, clipping to the window and
+// placing labels along the contour lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,10 +16,9 @@
 namespace drawdown {
 namespace {
 
-List<Real, kMaxLevels> Levels(std::initializer_list<double> values) {
-  List<Real, kMaxLevels> levels;
-  int i = 0;
-  for (const double v : values) levels[++i] = v;
+List<Real> Levels(std::initializer_list<double> values) {
+  List<Real> levels;
+  for (const double v : values) levels.Append(v);
   return levels;
 }
 
@@ -39,7 +38,7 @@ std::vector<MapPoint> Points(const BandPolygon& polygon) {
 
 // The linear interpolant of the triangle's values at `p`, from barycentric
 // coordinates: an evaluation of its own, not the crossing formula.
-double ValueAt(const ValuedCorner (&c)[3], MapPoint p) {
+double ValueAt(const Corner (&c)[3], MapPoint p) {
   const double x1 = c[0].x.value(), y1 = c[0].y.value();
   const double x2 = c[1].x.value(), y2 = c[1].y.value();
   const double x3 = c[2].x.value(), y3 = c[2].y.value();
@@ -50,7 +49,7 @@ double ValueAt(const ValuedCorner (&c)[3], MapPoint p) {
 }
 
 TEST(LevelBands, SortLevelsDropRepeatsAndFindTheBandOfAValue) {
-  const LevelBands bands(5, Levels({2, 0.5, 1, 2, 1}));
+  const LevelBands bands(Levels({2, 0.5, 1, 2, 1}));
   ASSERT_EQ(bands.count(), 4);
   EXPECT_EQ(bands.levels(), (std::vector<Real>{0.5, 1, 2}));
   EXPECT_EQ(bands.BandOf(0.1), 0);
@@ -59,15 +58,15 @@ TEST(LevelBands, SortLevelsDropRepeatsAndFindTheBandOfAValue) {
   EXPECT_EQ(bands.BandOf(7), 3);
   EXPECT_FALSE(bands.HasLower(0));
   EXPECT_FALSE(bands.HasUpper(3));
-  EXPECT_EQ(LevelBands(0, Levels({})).count(), 1);
+  EXPECT_EQ(LevelBands(Levels({})).count(), 1);
 }
 
 // The tracer's own worked example: A (0, 0) value 0, B (10, 0) value 10,
 // C (0, 10) value 5; its segments at 2.5 run from (2.5, 0) to (0, 5) and at
 // 5 from (5, 0) to C.
 TEST(TriangleBand, TheBandBetweenTwoLevelsEndsOnTheirContourSegments) {
-  const ValuedCorner a{0, 0, 0}, b{10, 10, 0}, c{5, 0, 10};
-  const LevelBands bands(4, Levels({2.5, 5, 7.5, 10}));
+  const Corner a{0, 0, 0}, b{10, 10, 0}, c{5, 0, 10};
+  const LevelBands bands(Levels({2.5, 5, 7.5, 10}));
   const BandPolygon polygon = TriangleBand(a, b, c, bands, 1);  // 2.5 to 5
   EXPECT_EQ(Points(polygon), (std::vector<MapPoint>{{2.5, 0}, {5, 0}, {0, 10}, {0, 5}}));
   // Above the highest level the band only touches the corner B.
@@ -78,8 +77,8 @@ TEST(TriangleBand, TheBandBetweenTwoLevelsEndsOnTheirContourSegments) {
 // into pieces that cover it exactly, and every piece holds only values of
 // its band.
 TEST(TriangleBand, BandsPartitionTheTriangleAndHoldOnlyTheirValues) {
-  const LevelBands bands(6, Levels({-1, 0.5, 2, 3, 3.5, 9}));
-  const ValuedCorner cases[][3] = {
+  const LevelBands bands(Levels({-1, 0.5, 2, 3, 3.5, 9}));
+  const Corner cases[][3] = {
       {{0, 0, 0}, {10, 10, 0}, {5, 0, 10}},
       {{3, 0, 0}, {3, 4, 1}, {0.5, 1, 6}},           // two equal highest
       {{0.5, 0, 0}, {0.5, 4, 1}, {3.5, 1, 6}},       // two equal lowest, on levels
@@ -123,8 +122,8 @@ class SegmentEnds : public SegmentSink {
 // tracer finds is, to the last bit, a corner of the bands on both sides of
 // its level.
 TEST(TriangleBand, EveryContourSegmentEndIsACornerOfBothNeighbouringBands) {
-  const List<Real, kMaxLevels> levels = Levels({0.3, 1.7, 2.9, 1.7, 4.4});
-  const LevelBands bands(5, levels);
+  const List<Real> levels = Levels({0.3, 1.7, 2.9, 1.7, 4.4});
+  const LevelBands bands(levels);
   const Corner cases[][3] = {
       {{0.1, 0.3, 0.7}, {3.3, 17.9, 2.3}, {5.1, 4.1, 13.3}},
       {{4.9, 101.7, 33.1}, {0.2, 55.5, 80.3}, {2.9, 140.1, 90.9}},  // a level on a corner
@@ -133,14 +132,12 @@ TEST(TriangleBand, EveryContourSegmentEndIsACornerOfBothNeighbouringBands) {
   };
   for (const auto& c : cases) {
     SegmentEnds traced;
-    TraceTriangle(c[0], c[1], c[2], 5, levels, traced);
+    TraceTriangle(c[0], c[1], c[2], levels, traced);
     ASSERT_FALSE(traced.ends.empty());
-    const auto corner = [](const Corner& k) { return ValuedCorner{k.value, k.x, k.y}; };
     for (const auto& [levelIndex, end] : traced.ends) {
       const int upper = bands.IndexOf(levels[levelIndex]) + 1;  // the band above the level
       for (const int band : {upper - 1, upper}) {
-        const BandPolygon polygon =
-            TriangleBand(corner(c[0]), corner(c[1]), corner(c[2]), bands, band);
+        const BandPolygon polygon = TriangleBand(c[0], c[1], c[2], bands, band);
         const std::vector<MapPoint> points = Points(polygon);
         EXPECT_NE(std::find(points.begin(), points.end(), end), points.end())
             << "level " << levels[levelIndex].value() << ", band " << band;
@@ -198,25 +195,6 @@ TEST(Clipping, PointsInsideAPolygonWithANotch) {
   EXPECT_FALSE(InsidePolygon({1, 1}, {}));
 }
 
-TEST(ChainSegments, JoinSegmentsThatShareEndsInAnyOrderAndDirection) {
-  // A closed square, its sides shuffled and some reversed, and a separate
-  // open line of two segments.
-  const std::vector<Segment> segments{
-      {{1, 0}, {1, 1}}, {{5, 5}, {6, 5}}, {{0, 1}, {0, 0}},
-      {{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}, {{6, 5}, {6, 7}},
-  };
-  auto lines = ChainSegments(segments);
-  ASSERT_EQ(lines.size(), 2U);
-  std::sort(lines.begin(), lines.end(),
-            [](const auto& a, const auto& b) { return a.size() > b.size(); });
-  EXPECT_EQ(lines[0].size(), 5U);
-  EXPECT_EQ(lines[0].front(), lines[0].back());
-  EXPECT_EQ(Area({lines[0].begin(), lines[0].end() - 1}), 1.0);
-  ASSERT_EQ(lines[1].size(), 3U);
-  EXPECT_EQ(std::min(lines[1].front().y, lines[1].back().y), 5);
-  EXPECT_EQ(std::max(lines[1].front().y, lines[1].back().y), 7);
-}
-
 std::vector<MapPoint> StraightLine(MapPoint from, MapPoint to, int pieces) {
   std::vector<MapPoint> points;
   for (int i = 0; i <= pieces; ++i) {
@@ -239,6 +217,38 @@ TEST(LabelPlacer, LabelsStandUprightOnLongLinesAndNeverOnShortOnes) {
   EXPECT_NEAR(label.angle, std::atan2(200.0, 300.0), 1e-9);
   EXPECT_NEAR(label.centre.x, 250, 1e-9);
   EXPECT_NEAR(label.centre.y, 200, 1e-9);
+}
+
+// Whichever way a line runs, its label reads left to right or upwards: the
+// angle lies in (-pi/2, pi/2], the line's direction turned by half a turn
+// where it points left or straight up the page (page y grows downwards).
+TEST(LabelPlacer, LabelsNeverReadUpsideDown) {
+  constexpr double kPi = std::numbers::pi;
+  const struct {
+    const char* name;
+    MapPoint from, to;
+    double angle;
+  } cases[] = {
+      {"right", {100, 200}, {400, 200}, 0},
+      {"left", {400, 200}, {100, 200}, 0},
+      {"down the page", {250, 50}, {250, 350}, kPi / 2},
+      {"up the page", {250, 350}, {250, 50}, kPi / 2},
+      {"right and down", {100, 50}, {400, 350}, kPi / 4},
+      {"left and up", {400, 350}, {100, 50}, kPi / 4},
+      {"right and up", {100, 350}, {400, 50}, -kPi / 4},
+      {"left and down", {400, 50}, {100, 350}, -kPi / 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LabelPlacer placer(kArea, {}, Anywhere);
+    placer.PlaceAlong(StraightLine(c.from, c.to, 20), 0, 20, 8);
+    ASSERT_FALSE(placer.labels().empty());
+    for (const ContourLabel& label : placer.labels()) {
+      EXPECT_GT(label.angle, -kPi / 2);
+      EXPECT_LE(label.angle, kPi / 2);
+      EXPECT_NEAR(label.angle, c.angle, 1e-12);
+    }
+  }
 }
 
 TEST(LabelPlacer, LabelsKeepClearOfEachOtherOfObstaclesAndOfTheForbiddenArea) {

@@ -11,13 +11,14 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawdown/drawdown_field.h"
 #include "input/data_file.h"
 #include "mesh/grid_check.h"
 #include "mesh/mesh_topology.h"
-#include "model/model.h"
+#include "model/problem.h"
 #include "platform/golden_image.h"
 #include "report/map_page.h"
 #include "run_program.h"
@@ -58,19 +59,29 @@ double DrawdownAt(double x, double y) {
   return sum;
 }
 
-void LoadProblem(const std::string& text) {
-  model = Model{};
-  OpenDataBytes(text.data(), text.size());
-  ReadDataFile();
-  CheckGrid();
-  BuildMeshTopology();
-  ComputeDrawdownField();
+// What the phases before the report make of a data file.
+struct Computed {
+  Problem problem;
+  Mesh mesh;
+  Field field;
+};
+
+Computed LoadProblem(const std::string& text) {
+  Problem problem = ReadDataBytes(text);
+  CheckGrid(problem);
+  Mesh mesh = BuildMesh(problem);
+  Field field = ComputeField(problem);
+  return {std::move(problem), std::move(mesh), std::move(field)};
+}
+
+std::vector<ReportFile> Render(const Computed& computed, ReportFormat format) {
+  return RenderReport(format, "two", "two.dat", computed.problem, computed.mesh, computed.field);
 }
 
 // The report's files written into a fresh folder.
-fs::path WriteReport(const std::string& name, ReportFormat format) {
+fs::path WriteReport(const Computed& computed, const std::string& name, ReportFormat format) {
   fs::path dir = testing::MakeWorkDir(name);
-  for (const ReportFile& file : RenderReport(format, "two", "two.dat")) {
+  for (const ReportFile& file : Render(computed, format)) {
     std::ofstream(dir / file.name, std::ios::binary) << file.bytes;
   }
   return dir;
@@ -143,7 +154,12 @@ bool Coloured(Rgb c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.
 
 class Report : public ::testing::Test {
  protected:
-  void SetUp() override { LoadProblem(kTwoWells); }
+  fs::path WriteReport(const std::string& name, ReportFormat format) const {
+    return drawdown::WriteReport(two_, name, format);
+  }
+  MapFrame Frame() const { return MapPageFrame(two_.problem.window); }
+
+  const Computed two_ = LoadProblem(kTwoWells);
 };
 
 TEST_F(Report, PdfHasTheMeshPageAndOneA4PagePerTimeWithoutACreationDate) {
@@ -175,7 +191,7 @@ TEST_F(Report, PdfTextHasTheTitleTheMethodTheLevelsAndTheInputs) {
 TEST_F(Report, PdfNumbersEveryWellBesideIt) {
   const fs::path pdf = WriteReport("report-wells", ReportFormat::kPdf) / "two-report.pdf";
   const std::vector<Word> words = WordsOnPage(pdf, 2);
-  const MapFrame frame = MapPageFrame();
+  const MapFrame frame = Frame();
   for (int well = 1; well <= 2; ++well) {
     const WellAt& w = kWells[well - 1];
     const MapPoint at = frame.ToPage({w.x, w.y});
@@ -208,8 +224,8 @@ TEST_F(Report, PdfLabelsEveryLevelOnTheMap) {
 
 TEST_F(Report, SameProblemGivesTheSameBytes) {
   for (const ReportFormat format : {ReportFormat::kPdf, ReportFormat::kSvg, ReportFormat::kPng}) {
-    const std::vector<ReportFile> first = RenderReport(format, "two", "two.dat");
-    const std::vector<ReportFile> second = RenderReport(format, "two", "two.dat");
+    const std::vector<ReportFile> first = Render(two_, format);
+    const std::vector<ReportFile> second = Render(two_, format);
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
       EXPECT_EQ(first[i].name, second[i].name);
@@ -222,7 +238,7 @@ TEST_F(Report, SameProblemGivesTheSameBytes) {
 // well's cone in the ramp's darkest colour and the far field in its lightest.
 TEST_F(Report, SvgPagesParseAndRender) {
   const fs::path dir = WriteReport("report-svg", ReportFormat::kSvg);
-  const MapFrame frame = MapPageFrame();
+  const MapFrame frame = Frame();
   for (const char* name : {"two-report-mesh", "two-report-time1"}) {
     SCOPED_TRACE(name);
     const fs::path svg = dir / (std::string(name) + ".svg");
@@ -275,7 +291,7 @@ TEST_F(ReportPng, PagesAreA4At200Dpi) {
 // At nodes the map's value is the drawdown there: above the highest level
 // beside the pumping well, below the lowest far from it.
 TEST_F(ReportPng, BandsHaveTheColourOfTheValueThere) {
-  const MapFrame frame = MapPageFrame();
+  const MapFrame frame = Frame();
   ASSERT_GT(DrawdownAt(300, 400), 1.8);
   ASSERT_LT(DrawdownAt(950, 100), 0.6);
   EXPECT_TRUE(Near(PixelAt(image_, frame.ToPage({300, 400})), 0x44, 0x01, 0x54));
@@ -288,7 +304,7 @@ TEST_F(ReportPng, BandsHaveTheColourOfTheValueThere) {
 // The outline's cut side is drawn, and no band colour lies beyond it: every
 // pixel there is white, or the black and white of the well drawn there.
 TEST_F(ReportPng, BandsStopAtTheOutline) {
-  const MapFrame frame = MapPageFrame();
+  const MapFrame frame = Frame();
   const Rgb edge = PixelAt(image_, frame.ToPage({750, 600}));
   EXPECT_LT(std::max({edge.r, edge.g, edge.b}), 80);
   int outside = 0;
@@ -308,16 +324,16 @@ TEST_F(ReportPng, BandsStopAtTheOutline) {
 // Levels that nothing reaches: one band fills the map, no line gets a label,
 // and the legend still lists every level.
 TEST(ReportNoCrossing, BandsWithoutLabelsAndEveryLevelInTheLegend) {
-  LoadProblem(kNoCrossing);
-  const fs::path dir = WriteReport("report-no-crossing", ReportFormat::kPdf);
+  const Computed none = LoadProblem(kNoCrossing);
+  const fs::path dir = WriteReport(none, "report-no-crossing", ReportFormat::kPdf);
   const std::vector<Word> words = WordsOnPage(dir / "two-report.pdf", 2);
-  const MapFrame frame = MapPageFrame();
+  const MapFrame frame = MapPageFrame(none.problem.window);
   for (const char* level : {"-5", "10", "20"}) EXPECT_TRUE(HasWord(words, level)) << level;
   for (const Word& word : words) {
     if (!frame.box().Contains(word.centre)) continue;
     EXPECT_TRUE(word.text == "1" || word.text == "2") << "on the map: " << word.text;
   }
-  const std::vector<ReportFile> png = RenderReport(ReportFormat::kPng, "two", "two.dat");
+  const std::vector<ReportFile> png = Render(none, ReportFormat::kPng);
   ASSERT_EQ(png.size(), 2U);
   const fs::path picture = dir / png[1].name;
   std::ofstream(picture, std::ios::binary) << png[1].bytes;
@@ -343,14 +359,29 @@ std::string Edited(std::string text, const std::string& from, const std::string&
   return text;
 }
 
+// A level listed again adds nothing to a map: with 1.2 and 0.6 listed a
+// second time, each map page is, byte for byte, the one of every level
+// listed once (the mesh page lists the levels as given).
+TEST_F(Report, ALevelListedAgainDrawsTheSameMap) {
+  const Computed repeated =
+      LoadProblem(Edited(kTwoWells, "3\n0.6 1.2 1.8", "5\n0.6 1.2 1.2 1.8 0.6"));
+  for (const ReportFormat format : {ReportFormat::kSvg, ReportFormat::kPng}) {
+    const std::vector<ReportFile> once = Render(two_, format);
+    const std::vector<ReportFile> again = Render(repeated, format);
+    ASSERT_EQ(again.size(), 2U);
+    EXPECT_FALSE(again[0].bytes == once[0].bytes) << "the levels are not read as listed";
+    EXPECT_TRUE(again[1].bytes == once[1].bytes) << again[1].name;
+  }
+}
+
 class ReportStores : public ::testing::TestWithParam<StoreCase> {};
 
 // Stores at the edges of what a run can reach still give pages a reader
 // opens, with the text the page should show.
 TEST_P(ReportStores, GivePagesARealReaderOpens) {
   const StoreCase& c = GetParam();
-  LoadProblem(c.data);
-  const fs::path dir = WriteReport("report-store-" + c.name, ReportFormat::kPdf);
+  const Computed computed = LoadProblem(c.data);
+  const fs::path dir = WriteReport(computed, "report-store-" + c.name, ReportFormat::kPdf);
   const fs::path pdf = dir / "two-report.pdf";
   const Output info = Capture("pdfinfo " + Quoted(pdf));
   ASSERT_EQ(info.status, 0) << info.text;
@@ -360,8 +391,7 @@ TEST_P(ReportStores, GivePagesARealReaderOpens) {
   const Output text =
       Capture("pdftotext -layout -f " + page + " -l " + page + " " + Quoted(pdf) + " -");
   EXPECT_NE(text.text.find(c.text), std::string::npos) << text.text;
-  EXPECT_EQ(RenderReport(ReportFormat::kSvg, "two", "two.dat").size(),
-            static_cast<std::size_t>(c.pages));
+  EXPECT_EQ(Render(computed, ReportFormat::kSvg).size(), static_cast<std::size_t>(c.pages));
 }
 
 INSTANTIATE_TEST_SUITE_P(

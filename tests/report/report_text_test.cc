@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "model/model.h"
+#include "model/problem.h"
 #include "report/colour_ramp.h"
 
 namespace drawdown {
@@ -46,9 +46,9 @@ TEST(ReportText, DataFileBytesBecomeValidUtf8) {
   for (const auto& [bytes, text] : cases) EXPECT_EQ(DisplayText(bytes), text);
 }
 
-// What the pages say of the field follows the store's choices, which the
-// command line sets.
-TEST(ReportText, FieldMethodNamesTheStoresChoices) {
+// What the pages say of the field follows the problem's method, which the
+// command line sets, and its aquifer type.
+TEST(ReportText, FieldMethodNamesTheProblemsChoices) {
   struct Case {
     Integer aquiferType;
     WellFunction function;
@@ -67,13 +67,12 @@ TEST(ReportText, FieldMethodNamesTheStoresChoices) {
        "inverse Jacob correction of the sum (unconfined aquifer)"},
   };
   for (const Case& c : cases) {
-    model = Model{};
-    model.aquiferType = c.aquiferType;
-    model.wellFunction = c.function;
-    model.unconfinedCorrection = c.correction;
-    const FieldMethod method = DescribeFieldMethod();
-    EXPECT_EQ(method.wellFunction, c.wellFunction);
-    EXPECT_EQ(method.correction, c.correctionText);
+    Aquifer aquifer;
+    aquifer.type = c.aquiferType;
+    const FieldMethodText text = DescribeFieldMethod(
+        FieldMethod{.wellFunction = c.function, .unconfinedCorrection = c.correction}, aquifer);
+    EXPECT_EQ(text.wellFunction, c.wellFunction);
+    EXPECT_EQ(text.correction, c.correctionText);
   }
 }
 
