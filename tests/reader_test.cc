@@ -2,12 +2,16 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "input/data_file.h"
+#include "input/text_input.h"
 #include "model/failure.h"
-#include "model/model.h"
+#include "model/problem.h"
 #include "run_program.h"
 
 namespace drawdown {
@@ -17,19 +21,38 @@ struct Outcome {
   int code = 0;  // 0 when the read succeeded
   Location location;
   std::string detail;
+  Problem problem;  // what was read, when the read succeeded
 };
 
-// Reads `text` into a fresh store.
 Outcome ReadText(std::string_view text) {
-  model = Model{};
-  OpenDataBytes(text.data(), text.size());
+  Outcome outcome;
   try {
-    ReadDataFile();
+    outcome.problem = ReadDataBytes(text);
   } catch (const Failure& failure) {
-    return {failure.code(), failure.location(), failure.detail()};
+    outcome.code = failure.code();
+    outcome.location = failure.location();
+    outcome.detail = failure.detail();
   }
-  return {};
+  return outcome;
 }
+
+// Reads `text` into `problem`; a failure fails the assertion, with its detail.
+::testing::AssertionResult Reads(std::string_view text, Problem& problem) {
+  Outcome outcome = ReadText(text);
+  if (outcome.code != 0) {
+    return ::testing::AssertionFailure() << "failure " << outcome.code << ": " << outcome.detail;
+  }
+  problem = std::move(outcome.problem);
+  return ::testing::AssertionSuccess();
+}
+
+// The entries of a list, which gtest prints when they differ.
+std::vector<double> Values(const List<Real>& list) {
+  std::vector<double> values;
+  for (const Real value : list) values.push_back(value.value());
+  return values;
+}
+std::vector<int> Entries(const List<int>& list) { return {list.begin(), list.end()}; }
 
 // A file that fails: where, and (when not empty) the detail.
 struct FailureCase {
@@ -79,38 +102,30 @@ std::string SpacingExample(std::string_view end = "\r\n") {
                  end);
 }
 
-void ExpectExampleRead() {
-  EXPECT_EQ(model.aquiferType, 0);
-  EXPECT_EQ(model.xMin, 0.0);
-  EXPECT_EQ(model.xMax, 100.0);
-  EXPECT_EQ(model.yMax, 100.0);
-  EXPECT_EQ(model.yStep, 20.0);
-  EXPECT_EQ(model.transmissivity, 0.01);
-  EXPECT_EQ(model.storativity, 0.0001);
-  ASSERT_EQ(model.wellCount, 1);
-  EXPECT_EQ(model.wellX[1], 40.0);
-  EXPECT_EQ(model.wellY[1], 60.0);
-  EXPECT_EQ(model.wellRate[1], 0.005);
-  ASSERT_EQ(model.timeCount, 2);
-  EXPECT_EQ(model.times[1], 10.0);
-  EXPECT_EQ(model.times[2], 100.0);
-  EXPECT_EQ(model.nodeCount, 9);
-  EXPECT_EQ(model.cellColumnCount, 2);
-  EXPECT_EQ(model.rowCount, 3);
+void ExpectExampleRead(const Problem& problem) {
+  EXPECT_EQ(problem.aquifer.type, 0);
+  EXPECT_EQ(problem.window.xMin, 0.0);
+  EXPECT_EQ(problem.window.xMax, 100.0);
+  EXPECT_EQ(problem.window.yMax, 100.0);
+  EXPECT_EQ(problem.window.yStep, 20.0);
+  EXPECT_EQ(problem.aquifer.transmissivity, 0.01);
+  EXPECT_EQ(problem.aquifer.storativity, 0.0001);
+  ASSERT_EQ(problem.wells.count(), 1);
+  EXPECT_EQ(problem.wells[1].x, 40.0);
+  EXPECT_EQ(problem.wells[1].y, 60.0);
+  EXPECT_EQ(problem.wells[1].rate, 0.005);
+  EXPECT_EQ(Values(problem.times), (std::vector<double>{10.0, 100.0}));
+  EXPECT_EQ(problem.grid.cellColumnCount, 2);
+  EXPECT_EQ(problem.grid.rowCount, 3);
+  ASSERT_EQ(problem.nodes.count(), 9);
   for (int n = 1; n <= 9; ++n) {
     const int column = (n - 1) / 3;
-    EXPECT_EQ(model.nodeX[n], 50.0 * column) << "node " << n;
-    EXPECT_EQ(model.nodeY[n], 50.0 * ((n - 1) % 3)) << "node " << n;
+    EXPECT_EQ(problem.nodes[n].x, 50.0 * column) << "node " << n;
+    EXPECT_EQ(problem.nodes[n].y, 50.0 * ((n - 1) % 3)) << "node " << n;
   }
-  ASSERT_EQ(model.outlineCount, 4);
-  EXPECT_EQ(model.outlineNodes[1], 1);
-  EXPECT_EQ(model.outlineNodes[2], 7);
-  EXPECT_EQ(model.outlineNodes[3], 9);
-  EXPECT_EQ(model.outlineNodes[4], 3);
-  ASSERT_EQ(model.levelCount, 3);
-  EXPECT_EQ(model.levels[1], 0.05);
-  EXPECT_EQ(model.levels[3], 0.15);
-  EXPECT_EQ(model.title.view(), "One well, two times");
+  EXPECT_EQ(Entries(problem.outline), (std::vector<int>{1, 7, 9, 3}));
+  EXPECT_EQ(Values(problem.levels), (std::vector<double>{0.05, 0.1, 0.15}));
+  EXPECT_EQ(problem.title, "One well, two times");
 }
 
 TEST(DataFile, ReadsTheExampleInEveryMeshMode) {
@@ -121,25 +136,27 @@ TEST(DataFile, ReadsTheExampleInEveryMeshMode) {
   };
   for (const auto& file : files) {
     SCOPED_TRACE(file);
-    ASSERT_EQ(ReadText(file).code, 0) << ReadText(file).detail;
-    ExpectExampleRead();
+    Problem problem;
+    ASSERT_TRUE(Reads(file, problem));
+    ExpectExampleRead(problem);
   }
-  EXPECT_EQ(model.meshMode, 0);
 }
 
 TEST(DataFile, LineEndsCrLfCrAndLfReadAlike) {
   for (const auto end : {"\r\n", "\r", "\n"}) {
     SCOPED_TRACE(::testing::PrintToString(std::string(end)));
-    ASSERT_EQ(ReadText(SpacingExample(end)).code, 0);
-    ExpectExampleRead();
+    Problem problem;
+    ASSERT_TRUE(Reads(SpacingExample(end), problem));
+    ExpectExampleRead(problem);
   }
   // Mixed line ends, and a title that ends at a LF.
   std::string mixed = SpacingExample("\n");
   mixed.replace(mixed.find('\n'), 1, "\r\n");
   mixed.replace(mixed.find("\n3 levels"), 1, "\r");
   mixed += "\nnot the title";
-  ASSERT_EQ(ReadText(mixed).code, 0);
-  ExpectExampleRead();
+  Problem problem;
+  ASSERT_TRUE(Reads(mixed, problem));
+  ExpectExampleRead(problem);
 }
 
 TEST(DataFile, PassesOverSeparatorsBeforeNumbers) {
@@ -147,22 +164,22 @@ TEST(DataFile, PassesOverSeparatorsBeforeNumbers) {
   // a line skip may spread its numbers over lines.
   const std::string file = Lines({"", " \t1", "\x01 1 2", "3", "4 5 6", "", "7 8 9 10"}) +
                            "\r\n0\r\n1\r\n\t5\r\n6 0 0 0 0";
-  ASSERT_EQ(ReadText(file).code, 0);
-  EXPECT_EQ(model.aquiferType, 1);
-  EXPECT_EQ(model.xMin, 1.0);
-  EXPECT_EQ(model.yStep, 6.0);
-  EXPECT_EQ(model.transmissivity, 7.0);
-  EXPECT_EQ(model.inverseThickness, 10.0);
-  EXPECT_EQ(model.timeCount, 1);
-  EXPECT_EQ(model.times[1], 5.0);
-  EXPECT_EQ(model.nodeCount, 6);
+  Problem problem;
+  ASSERT_TRUE(Reads(file, problem));
+  EXPECT_EQ(problem.aquifer.type, 1);
+  EXPECT_EQ(problem.window.xMin, 1.0);
+  EXPECT_EQ(problem.window.yStep, 6.0);
+  EXPECT_EQ(problem.aquifer.transmissivity, 7.0);
+  EXPECT_EQ(problem.aquifer.inverseThickness, 10.0);
+  EXPECT_EQ(Values(problem.times), (std::vector<double>{5.0}));
+  EXPECT_EQ(problem.nodes.count(), 6);
 }
 
 // The first number of the file (an Integer, its line skipped after it).
 TEST(DataFile, IntegerSyntax) {
   const struct {
     std::string token;
-    int value;  // or the failure code
+    int value;  // when it reads
     int code;
   } cases[] = {
       {"17", 17, 0},
@@ -194,7 +211,9 @@ TEST(DataFile, IntegerSyntax) {
     SCOPED_TRACE(c.token);
     const Outcome outcome = ReadText(c.token + " comment\r\n");
     EXPECT_EQ(outcome.code, c.code) << outcome.detail;
-    EXPECT_EQ(model.aquiferType, c.value);
+    if (c.code == 0) {
+      EXPECT_EQ(outcome.problem.aquifer.type, c.value);
+    }
   }
 }
 
@@ -234,8 +253,8 @@ TEST(DataFile, RealSyntax) {
     const Outcome outcome = ReadText("0\r\n" + c.token + " 1 2 3 4 5\r\n");
     EXPECT_EQ(outcome.code, c.code) << outcome.detail;
     if (c.code == 0) {
-      EXPECT_EQ(model.xMin, c.value);
-      EXPECT_EQ(model.xMax, 1.0);
+      EXPECT_EQ(outcome.problem.window.xMin, c.value);
+      EXPECT_EQ(outcome.problem.window.xMax, 1.0);
     }
   }
 }
@@ -262,44 +281,51 @@ TEST(DataFile, TextWhereANumberIsDueIsMalformed) {
   for (const auto& c : cases) ExpectFailure(c, kMalformedNumber);
 }
 
+// The first fault ends the read: no number after it is taken, so neither a
+// later fault nor a count beyond capacity is reported in its place.
 TEST(DataFile, StopsAtTheFirstFault) {
-  // The malformed token of line 2 ends the read: nothing after it is stored.
-  const Outcome outcome = ReadText(Lines({"7", "1 2 x 4 5 6", "9 9 9 9"}));
-  EXPECT_EQ(outcome.code, kMalformedNumber);
-  EXPECT_EQ(model.aquiferType, 7);
-  EXPECT_EQ(model.xMax, 2.0);
-  EXPECT_EQ(model.yMin, 0.0);
-  EXPECT_EQ(model.transmissivity, 0.0);
+  const FailureCase cases[] = {
+      {Lines({"7", "1 2 x 4 y 6", "9 z 9 9", "11 wells"}),
+       {2, 5},
+       "data file line 2, column 5: \"x\" is not a number"},
+      // The y count of mode 2 follows the x count on its line with no check
+      // between them.
+      {Lines({"0", "0 0 0 0 0 0", "0 0 0 0", "0", "0", "4 1 2", "2", "2x 23"}),
+       {8, 1},
+       "data file line 8, column 1: \"2x\" is not an integer"},
+  };
+  for (const auto& c : cases) ExpectFailure(c, kMalformedNumber);
 }
 
 TEST(DataFile, EndsEarlyWithZerosAndAnEmptyTitle) {
-  ASSERT_EQ(ReadText("1\r\n0 100").code, 0);
-  EXPECT_EQ(model.aquiferType, 1);
-  EXPECT_EQ(model.xMax, 100.0);
-  EXPECT_EQ(model.yMin, 0.0);
-  EXPECT_EQ(model.wellCount, 0);
-  EXPECT_EQ(model.title.view(), "");
+  Problem problem;
+  ASSERT_TRUE(Reads("1\r\n0 100", problem));
+  EXPECT_EQ(problem.aquifer.type, 1);
+  EXPECT_EQ(problem.window.xMax, 100.0);
+  EXPECT_EQ(problem.window.yMin, 0.0);
+  EXPECT_TRUE(problem.wells.empty());
+  EXPECT_TRUE(problem.nodes.empty());
+  EXPECT_EQ(problem.title, "");
   EXPECT_EQ(ReadText("").code, 0);
 }
 
 TEST(DataFile, Byte26EndsTheFile) {
   std::string file = SpacingExample();
   file.insert(file.find("0.05 0.1"), "0.05\x1A garbage 1,5\r\nnot the title");
-  ASSERT_EQ(ReadText(file).code, 0);
-  EXPECT_EQ(model.levelCount, 3);
-  EXPECT_EQ(model.levels[1], 0.05);
-  EXPECT_EQ(model.levels[2], 0.0);
-  EXPECT_EQ(model.title.view(), "");
+  Problem problem;
+  ASSERT_TRUE(Reads(file, problem));
+  EXPECT_EQ(Values(problem.levels), (std::vector<double>{0.05, 0.0, 0.0}));
+  EXPECT_EQ(problem.title, "");
   // Byte 26 also ends a token and a title.
-  ASSERT_EQ(ReadText("12\x1A"
-                     "3")
-                .code,
-            0);
-  EXPECT_EQ(model.aquiferType, 12);
+  ASSERT_TRUE(
+      Reads("12\x1A"
+            "3",
+            problem));
+  EXPECT_EQ(problem.aquifer.type, 12);
   file = SpacingExample();
   file.insert(file.find(", two times"), "\x1A");
-  ASSERT_EQ(ReadText(file).code, 0);
-  EXPECT_EQ(model.title.view(), "One well");
+  ASSERT_TRUE(Reads(file, problem));
+  EXPECT_EQ(problem.title, "One well");
 }
 
 TEST(DataFile, TitleIsTakenAsItStands) {
@@ -313,65 +339,94 @@ TEST(DataFile, TitleIsTakenAsItStands) {
   } cases[] = {
       {"  A title\twith a tab ", "  A title\twith a tab "},
       {longTitle, longTitle.substr(0, 80)},
+      {longTitle.substr(0, 80) + "\r\n", longTitle.substr(0, 80)},
       {"\r\nafter a blank line", ""},
       {"no line end", "no line end"},
       {"", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
-    ASSERT_EQ(ReadText(head + c.tail).code, 0);
-    EXPECT_EQ(model.levels[2], 2.0);
-    EXPECT_EQ(model.title.view(), c.title);
+    Problem problem;
+    ASSERT_TRUE(Reads(head + c.tail, problem));
+    EXPECT_EQ(Values(problem.levels), (std::vector<double>{1.0, 2.0}));
+    EXPECT_EQ(problem.title, c.title);
   }
 }
 
 TEST(DataFile, NoLevelsSkipsTheLineAfterTheCount) {
   const std::string file = Lines({"0", "0 0 0 0 0 0", "0 0 0 0", "0", "0", "0 0 0", "5", "0 0", "0",
                                   "0 levels", "this line is skipped 1,5", "The title"});
-  ASSERT_EQ(ReadText(file).code, 0);
-  EXPECT_EQ(model.levelCount, 0);
-  EXPECT_EQ(model.title.view(), "The title");
+  Problem problem;
+  ASSERT_TRUE(Reads(file, problem));
+  EXPECT_TRUE(problem.levels.empty());
+  EXPECT_EQ(problem.title, "The title");
 }
 
+// A negative count reads as none: nothing of its list is read, and the
+// nodes a fill writes are not kept.
 TEST(DataFile, NegativeCountsReadNoEntries) {
-  const std::string file = Lines({"0", "0 0 0 0 0 0", "0 0 0 0", "-3 wells", "-1 times", "1 0 1",
-                                  "1", "1 1", "0 0", "-2", "-1", "", "Title"});
-  ASSERT_EQ(ReadText(file).code, 0);
-  EXPECT_EQ(model.wellCount, -3);
-  EXPECT_EQ(model.timeCount, -1);
-  EXPECT_EQ(model.nodeCount, 1);
-  EXPECT_EQ(model.outlineCount, -2);
-  EXPECT_EQ(model.levelCount, -1);
-  EXPECT_EQ(model.title.view(), "Title");
+  const std::string file =
+      Lines({"0", "0 0 0 0 0 0", "0 0 0 0", "-3 wells", "-1 times", "-4 1 2 nodes", "1 spacing",
+             "2 2", "10 10", "-2", "-1", "", "Title"});
+  Problem problem;
+  ASSERT_TRUE(Reads(file, problem));
+  EXPECT_TRUE(problem.wells.empty());
+  EXPECT_TRUE(problem.times.empty());
+  EXPECT_TRUE(problem.nodes.empty());
+  EXPECT_EQ(problem.grid.cellColumnCount, 1);
+  EXPECT_EQ(problem.grid.rowCount, 2);
+  EXPECT_TRUE(problem.outline.empty());
+  EXPECT_TRUE(problem.levels.empty());
+  EXPECT_EQ(problem.title, "Title");
 }
 
 TEST(DataFile, OtherMeshModesReadNoCoordinates) {
   const std::string file = Lines({"0", "0 0 0 0 0 0", "0 0 0 0", "0", "0", "4 1 2", "7 other mode",
                                   "2 2", "1", "3", "0", "", "Title"});
-  ASSERT_EQ(ReadText(file).code, 0);
-  EXPECT_EQ(model.meshMode, 7);
-  EXPECT_EQ(model.xCount, 2);
-  EXPECT_EQ(model.outlineNodes[1], 3);
-  EXPECT_EQ(model.title.view(), "Title");
+  Problem problem;
+  ASSERT_TRUE(Reads(file, problem));
+  ASSERT_EQ(problem.nodes.count(), 4);
+  for (const Point& node : problem.nodes) {
+    EXPECT_EQ(node.x, 0.0);
+    EXPECT_EQ(node.y, 0.0);
+  }
+  EXPECT_EQ(Entries(problem.outline), (std::vector<int>{3}));
+  EXPECT_EQ(problem.title, "Title");
 }
 
+// The fill numbers column i, row j as node (i - 1) × rowCount + j, whatever
+// the node count: a node it does not reach lies at (0, 0), one beyond the
+// count is dropped.
 TEST(DataFile, FillUsesTheRowCountAsStride) {
-  // Two rows filled of a stride of three: the third node of each column is
-  // not reached.
-  const std::string file = Lines(
-      {"0", "0 0 0 0 0 0", "0 0 0 0", "0", "0", "6 1 3", "2", "2 2", "10 20", "1 2", "0", "0"});
-  model = Model{};
-  model.nodeX[3] = 99.0;
-  OpenDataBytes(file.data(), file.size());
-  ReadDataFile();
-  EXPECT_EQ(model.nodeX[1], 10.0);
-  EXPECT_EQ(model.nodeY[2], 2.0);
-  EXPECT_EQ(model.nodeX[3], 99.0);
-  EXPECT_EQ(model.nodeX[4], 20.0);
-  EXPECT_EQ(model.nodeY[5], 2.0);
+  const auto file = [](std::string_view nodeLine, std::string_view mode) {
+    return Lines(
+        {"0", "0 0 0 0 0 0", "0 0 0 0", "0", "0", nodeLine, mode, "2 2", "10 20", "1 2", "0", "0"});
+  };
+  const struct {
+    std::string file;
+    std::vector<Point> nodes;
+  } cases[] = {
+      // Two rows filled of a stride of three: the third node of each column
+      // is not reached.
+      {file("6 1 3", "2"), {{10, 1}, {10, 2}, {0, 0}, {20, 1}, {20, 2}, {0, 0}}},
+      // The fill of nodes 1 to 4 keeps the first three.
+      {file("3 1 2", "2"), {{10, 1}, {10, 2}, {20, 1}}},
+      // By spacing from the origin, 10 in x and 20 in y.
+      {file("5 1 2", "1"), {{0, 0}, {0, 20}, {10, 0}, {10, 20}, {0, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Problem problem;
+    ASSERT_TRUE(Reads(c.file, problem));
+    ASSERT_EQ(problem.nodes.count(), static_cast<int>(c.nodes.size()));
+    for (int n = 1; n <= problem.nodes.count(); ++n) {
+      EXPECT_EQ(problem.nodes[n].x.value(), c.nodes[n - 1].x.value()) << "node " << n;
+      EXPECT_EQ(problem.nodes[n].y.value(), c.nodes[n - 1].y.value()) << "node " << n;
+    }
+  }
 }
 
-TEST(DataFile, RejectsWhatTheStoreCannotHold) {
+TEST(DataFile, RejectsCountsBeyondWhatAFileHolds) {
   const std::string window = Lines({"0", "0 0 0 0 0 0", "0 0 0 0"}) + "\r\n";
   const std::string noWells = window + "0\r\n0\r\n";
   const FailureCase cases[] = {
@@ -400,27 +455,51 @@ TEST(DataFile, RejectsWhatTheStoreCannotHold) {
   for (const auto& c : cases) ExpectFailure(c, kOverCapacity);
 }
 
-TEST(DataFile, FillsTheStoreToItsCapacity) {
+TEST(DataFile, FillsEveryListToItsCapacity) {
   // Mode 1 has no value lists, so 40 columns of 20 rows are fine.
   std::string file = Lines({"1", "0 0 0 0 0 0", "0 0 0 0", "10"});
   for (int i = 1; i <= 10; ++i) file += "\r\n1 2 3";
-  file += "\r\n5\r\n1 2 3 4 5 800 39 20\r\n1\r\n40 20\r\n10 5\r\n0\r\n22\r\n";
+  file += "\r\n5\r\n1 2 3 4 5 800 39 20\r\n1\r\n40 20\r\n10 5\r\n800\r\n";
+  for (int k = 1; k <= 800; ++k) file += std::to_string(801 - k) + " ";
+  file += "\r\n22\r\n";
   for (int k = 1; k <= 22; ++k) file += std::to_string(k) + " ";
-  file += "\r\nFull";
-  ASSERT_EQ(ReadText(file).code, 0) << ReadText(file).detail;
-  EXPECT_EQ(model.wellRate[10], 3.0);
-  EXPECT_EQ(model.times[5], 5.0);
-  EXPECT_EQ(model.nodeX[800], 390.0);
-  EXPECT_EQ(model.nodeY[800], 95.0);
-  EXPECT_EQ(model.levels[22], 22.0);
-  EXPECT_EQ(model.title.view(), "Full");
+  file += "\r\n" + std::string(80, 'F');
+  Problem problem;
+  ASSERT_TRUE(Reads(file, problem));
+  ASSERT_EQ(problem.wells.count(), 10);
+  EXPECT_EQ(problem.wells[10].rate, 3.0);
+  EXPECT_EQ(Values(problem.times), (std::vector<double>{1, 2, 3, 4, 5}));
+  ASSERT_EQ(problem.nodes.count(), 800);
+  EXPECT_EQ(problem.nodes[800].x, 390.0);
+  EXPECT_EQ(problem.nodes[800].y, 95.0);
+  ASSERT_EQ(problem.outline.count(), 800);
+  EXPECT_EQ(problem.outline[1], 800);
+  EXPECT_EQ(problem.outline[800], 1);
+  ASSERT_EQ(problem.levels.count(), 22);
+  EXPECT_EQ(problem.levels[22], 22.0);
+  EXPECT_EQ(problem.title, std::string(80, 'F'));
 }
 
-TEST(DataFile, ReportsFilesThatCannotBeRead) {
-  // The names are short, as typed in the dialogue, so the test works from a
-  // folder of its own.
-  const auto home = std::filesystem::current_path();
-  std::filesystem::current_path(testing::MakeWorkDir("reader"));
+// The names are short, as typed in the dialogue, so the tests work from a
+// folder of their own.
+class ReaderFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::current_path(testing::MakeWorkDir("reader")); }
+  void TearDown() override { std::filesystem::current_path(home_); }
+
+ private:
+  std::filesystem::path home_ = std::filesystem::current_path();
+};
+
+TEST_F(ReaderFiles, ReadsANamedFileAsItsBytes) {
+  std::ofstream("example.dat", std::ios::binary) << SpacingExample();
+  TextInput input;
+  input.Open("example.dat");
+  ExpectExampleRead(ReadDataFile(input));
+  EXPECT_EQ(input.UnreadInput(), "");
+}
+
+TEST_F(ReaderFiles, ReportsFilesThatCannotBeRead) {
   const struct {
     const char* name;
     int code;
@@ -432,10 +511,10 @@ TEST(DataFile, ReportsFilesThatCannotBeRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    model = Model{};
-    OpenDataFile(c.name);
+    TextInput input;
+    input.Open(c.name);
     try {
-      ReadDataFile();
+      static_cast<void>(ReadDataFile(input));
       ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.code(), c.code);
@@ -444,7 +523,6 @@ TEST(DataFile, ReportsFilesThatCannotBeRead) {
       EXPECT_EQ(failure.detail(), c.detail);
     }
   }
-  std::filesystem::current_path(home);
 }
 
 }  // namespace

@@ -1,30 +1,25 @@
-// The data-file reader: fills the store from the text file that describes
-// one problem (window, aquifer, wells, times, nodes, outline, levels, title).
+// The data-file reader: the problem described by one text file (window,
+// aquifer, wells, times, nodes, outline, levels, title).
 #pragma once
 
-#include <cstddef>
 #include <string_view>
+
+#include "input/text_input.h"
+#include "model/problem.h"
 
 namespace drawdown {
 
-// Associates the data file with `name` and opens it; an empty name means
-// standard input. A failed open is not reported here: the first read of
-// ReadDataFile fails with 104.
-void OpenDataFile(std::string_view name);
+// Reads the whole file from `input`, which the caller has opened, fills the
+// node coordinates of the spacing and list modes, and closes the file. Throws
+// Failure on a file that was not opened (104), a malformed number (106), a
+// read error (its system error number) or a count beyond what a data file
+// may hold (201, data_file_limits.h). A count read below 0 gives an empty
+// list. From standard input, input.UnreadInput() then holds what the reader
+// took past the end of the data (the title's line and its line end), which
+// belongs to the keyboard.
+Problem ReadDataFile(TextInput& input);
 
-// Makes the reader take its bytes from memory (tests, fuzzing); the bytes
-// must outlive ReadDataFile.
-void OpenDataBytes(const char* bytes, std::size_t size);
-
-// Reads the whole file into the store, fills the node coordinates of the
-// spacing and list modes, and closes the file. Throws Failure on a file that
-// was not opened (104), a malformed number (106), a read error (its system
-// error number) or a count beyond its list's capacity (201).
-void ReadDataFile();
-
-// When the data came from standard input: the bytes the reader took from it
-// past the end of the data (the title's line and its line end), which belong
-// to the keyboard; empty otherwise. Valid until the next OpenDataFile.
-std::string_view StandardInputAfterData();
+// The same from `bytes` in memory (tests, fuzzing, the web page).
+Problem ReadDataBytes(std::string_view bytes);
 
 }  // namespace drawdown

@@ -106,19 +106,17 @@ void TextInput::SkipLine() {
   }
 }
 
-void TextInput::ReadTitle(FixedString<kMaxTitle>& title) {
+std::string TextInput::ReadTitle(int limit) {
   if (!stream_.isOpen()) RecordNotOpened();
-  char bytes[kMaxTitle];
-  int length = 0;
-  if (code_ == 0) {
-    for (int byte = stream_.Peek();
-         length < kMaxTitle && byte != ByteStream::kEnd && byte != kCr && byte != kLf;
-         byte = stream_.Peek()) {
-      bytes[length++] = static_cast<char>(byte);
-      stream_.Advance();
-    }
+  std::string title;
+  if (code_ != 0) return title;
+  for (int byte = stream_.Peek(); static_cast<int>(title.size()) < limit &&
+                                  byte != ByteStream::kEnd && byte != kCr && byte != kLf;
+       byte = stream_.Peek()) {
+    title += static_cast<char>(byte);
+    stream_.Advance();
   }
-  title.Assign({bytes, static_cast<std::size_t>(length)});
+  return title;
 }
 
 void TextInput::Test() {

@@ -9,7 +9,6 @@
 #include "input/byte_stream.h"
 #include "input/number_syntax.h"
 #include "model/failure.h"
-#include "model/model.h"
 #include "model/real.h"
 
 namespace drawdown {
@@ -31,8 +30,8 @@ class TextInput {
   Real ReadReal();
   // Passes over the rest of the line and its line end (CR LF, CR or LF).
   void SkipLine();
-  // The bytes of the line as they stand, up to its line end, at most 80.
-  void ReadTitle(FixedString<kMaxTitle>& title);
+  // The bytes of the line as they stand, up to its line end, at most `limit`.
+  std::string ReadTitle(int limit);
   // Throws the recorded fault, if any, after closing the file.
   void Test();
   // Ends the data after its title: from standard input the rest of the
