@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "input/data_file_limits.h"
 #include "mesh/grid_check.h"
 #include "model/failure.h"
-#include "model/model.h"
+#include "model/problem.h"
 
 namespace drawdown {
 namespace {
@@ -17,133 +18,122 @@ namespace {
 using Nodes = std::vector<int>;
 using Corners = std::vector<std::vector<int>>;
 
-class MeshTopology : public testing::Test {
- protected:
-  void SetUp() override { model = Model{}; }
+// A problem of `nodeCount` nodes (none for a count below 1) in the grid
+// numbering given; the coordinates play no part.
+Problem Grid(int nodeCount, int cellColumnCount, int rowCount) {
+  Problem problem;
+  problem.nodes = List<Point>(nodeCount);
+  problem.grid = GridNumbering{.cellColumnCount = cellColumnCount, .rowCount = rowCount};
+  return problem;
+}
 
-  static void SetGrid(int nodeCount, int cellColumnCount, int rowCount) {
-    model.nodeCount = static_cast<Integer>(nodeCount);
-    model.cellColumnCount = static_cast<Integer>(cellColumnCount);
-    model.rowCount = static_cast<Integer>(rowCount);
+// The triangles of `mesh` as corner lists.
+Corners Triangles(const Mesh& mesh) {
+  Corners corners;
+  for (const Triangle& triangle : mesh.triangles) {
+    corners.push_back({triangle.corner1, triangle.corner2, triangle.corner3});
   }
+  return corners;
+}
 
-  // Triangles firstTriangle..lastTriangle as corner lists.
-  static Corners TriangleList(int firstTriangle, int lastTriangle) {
-    Corners corners;
-    for (int t = firstTriangle; t <= lastTriangle; ++t) {
-      const Triangle& triangle = model.triangles[t];
-      corners.push_back({triangle.corner1, triangle.corner2, triangle.corner3});
-    }
-    return corners;
+// The nodes whose flag is set; fails on a value other than 0 or 1, or on a
+// list of another length than the nodes'.
+Nodes Marked(const List<Integer>& flag, int nodeCount) {
+  EXPECT_EQ(flag.count(), nodeCount);
+  Nodes nodes;
+  for (int n = 1; n <= flag.count(); ++n) {
+    EXPECT_TRUE(flag[n] == 0 || flag[n] == 1) << "node " << n;
+    if (flag[n] == 1) nodes.push_back(n);
   }
+  return nodes;
+}
 
-  // The nodes whose flag is set; fails on a value other than 0 or 1.
-  static Nodes Marked(const List<Integer, kMaxNodes>& flag) {
-    Nodes nodes;
-    for (int n = 1; n <= model.nodeCount; ++n) {
-      EXPECT_TRUE(flag[n] == 0 || flag[n] == 1) << "node " << n;
-      if (flag[n] == 1) nodes.push_back(n);
-    }
-    return nodes;
-  }
-};
-
-TEST_F(MeshTopology, ThreeByThreeGrid) {
-  SetGrid(9, 2, 3);
-  BuildMeshTopology();
-  EXPECT_EQ(model.triangleCount, 8);
+TEST(MeshTopology, ThreeByThreeGrid) {
+  const Mesh mesh = BuildMesh(Grid(9, 2, 3));
   EXPECT_EQ(
-      TriangleList(1, 8),
+      Triangles(mesh),
       (Corners{
           {1, 5, 4}, {1, 2, 5}, {2, 6, 5}, {2, 3, 6}, {4, 8, 7}, {4, 5, 8}, {5, 9, 8}, {5, 6, 9}}));
-  EXPECT_EQ(Marked(model.inFirstColumn), (Nodes{1, 2, 3}));
-  EXPECT_EQ(Marked(model.inLastColumn), (Nodes{7, 8, 9}));
-  EXPECT_EQ(Marked(model.inFirstRow), (Nodes{1, 4, 7}));
-  EXPECT_EQ(Marked(model.inLastRow), (Nodes{3, 6, 9}));
+  EXPECT_EQ(Marked(mesh.inFirstColumn, 9), (Nodes{1, 2, 3}));
+  EXPECT_EQ(Marked(mesh.inLastColumn, 9), (Nodes{7, 8, 9}));
+  EXPECT_EQ(Marked(mesh.inFirstRow, 9), (Nodes{1, 4, 7}));
+  EXPECT_EQ(Marked(mesh.inLastRow, 9), (Nodes{3, 6, 9}));
 }
 
-TEST_F(MeshTopology, TwoByTwoGrid) {
-  SetGrid(4, 1, 2);
-  BuildMeshTopology();
-  EXPECT_EQ(model.triangleCount, 2);
-  EXPECT_EQ(TriangleList(1, 2), (Corners{{1, 4, 3}, {1, 2, 4}}));
-  EXPECT_EQ(Marked(model.inFirstRow), (Nodes{1, 3}));
-  EXPECT_EQ(Marked(model.inLastRow), (Nodes{2, 4}));
+TEST(MeshTopology, TwoByTwoGrid) {
+  const Mesh mesh = BuildMesh(Grid(4, 1, 2));
+  EXPECT_EQ(Triangles(mesh), (Corners{{1, 4, 3}, {1, 2, 4}}));
+  EXPECT_EQ(Marked(mesh.inFirstRow, 4), (Nodes{1, 3}));
+  EXPECT_EQ(Marked(mesh.inLastRow, 4), (Nodes{2, 4}));
 }
 
-TEST_F(MeshTopology, SingleRowHasNoTriangles) {
-  SetGrid(4, 3, 1);
-  BuildMeshTopology();
-  EXPECT_EQ(model.triangleCount, 0);
-  EXPECT_EQ(Marked(model.inFirstRow), (Nodes{1, 2, 3, 4}));
-  EXPECT_EQ(Marked(model.inLastRow), (Nodes{1, 2, 3, 4}));
-  EXPECT_EQ(Marked(model.inFirstColumn), (Nodes{1}));
-  EXPECT_EQ(Marked(model.inLastColumn), (Nodes{4}));
+// The first strip's two seed triangles are no part of a single row's mesh.
+TEST(MeshTopology, SingleRowHasNoTriangles) {
+  const Mesh mesh = BuildMesh(Grid(4, 3, 1));
+  EXPECT_TRUE(mesh.triangles.empty());
+  EXPECT_EQ(Marked(mesh.inFirstRow, 4), (Nodes{1, 2, 3, 4}));
+  EXPECT_EQ(Marked(mesh.inLastRow, 4), (Nodes{1, 2, 3, 4}));
+  EXPECT_EQ(Marked(mesh.inFirstColumn, 4), (Nodes{1}));
+  EXPECT_EQ(Marked(mesh.inLastColumn, 4), (Nodes{4}));
 }
 
-// 800 rows also show that nothing is written past the triangle list, where
-// the flags lie.
-TEST_F(MeshTopology, SingleColumnHasNoTriangles) {
+TEST(MeshTopology, SingleColumnHasNoTriangles) {
   for (int rows : {5, 800}) {
-    SetGrid(rows, 0, rows);
-    BuildMeshTopology();
-    EXPECT_EQ(model.triangleCount, 0);
+    const Mesh mesh = BuildMesh(Grid(rows, 0, rows));
+    EXPECT_TRUE(mesh.triangles.empty());
     Nodes all;
     for (int n = 1; n <= rows; ++n) all.push_back(n);
-    EXPECT_EQ(Marked(model.inFirstColumn), all);
-    EXPECT_EQ(Marked(model.inLastColumn), all);
-    EXPECT_EQ(Marked(model.inFirstRow), (Nodes{1}));
-    EXPECT_EQ(Marked(model.inLastRow), (Nodes{rows}));
+    EXPECT_EQ(Marked(mesh.inFirstColumn, rows), all);
+    EXPECT_EQ(Marked(mesh.inLastColumn, rows), all);
+    EXPECT_EQ(Marked(mesh.inFirstRow, rows), (Nodes{1}));
+    EXPECT_EQ(Marked(mesh.inLastRow, rows), (Nodes{rows}));
   }
 }
 
-TEST_F(MeshTopology, FullGridOf800Nodes) {
-  SetGrid(800, 31, 25);
-  BuildMeshTopology();
-  EXPECT_EQ(model.triangleCount, 1488);
-  EXPECT_EQ(TriangleList(1, 1), (Corners{{1, 27, 26}}));
-  EXPECT_EQ(TriangleList(1487, 1488), (Corners{{774, 800, 799}, {774, 775, 800}}));
+TEST(MeshTopology, FullGridOf800Nodes) {
+  const Mesh mesh = BuildMesh(Grid(800, 31, 25));
+  const Corners corners = Triangles(mesh);
+  ASSERT_EQ(corners.size(), 1488U);
+  EXPECT_EQ(corners.front(), (std::vector<int>{1, 27, 26}));
+  EXPECT_EQ(Corners(corners.end() - 2, corners.end()), (Corners{{774, 800, 799}, {774, 775, 800}}));
   Nodes lastColumn;
   for (int n = 776; n <= 800; ++n) lastColumn.push_back(n);
-  EXPECT_EQ(Marked(model.inLastColumn), lastColumn);
+  EXPECT_EQ(Marked(mesh.inLastColumn, 800), lastColumn);
   // Corner nodes carry two flags.
-  EXPECT_EQ(model.inFirstColumn[1] + model.inFirstRow[1], 2);
-  EXPECT_EQ(model.inLastColumn[800] + model.inLastRow[800], 2);
+  EXPECT_EQ(mesh.inFirstColumn[1] + mesh.inFirstRow[1], 2);
+  EXPECT_EQ(mesh.inLastColumn[800] + mesh.inLastRow[800], 2);
 }
 
-TEST_F(MeshTopology, FlagsOfAnEarlierGridAreCleared) {
-  for (int n = 1; n <= 9; ++n) model.inLastRow[n] = model.inFirstColumn[n] = 1;
-  SetGrid(9, 2, 3);
-  BuildMeshTopology();
-  EXPECT_EQ(Marked(model.inLastRow), (Nodes{3, 6, 9}));
-  EXPECT_EQ(Marked(model.inFirstColumn), (Nodes{1, 2, 3}));
+TEST(MeshTopology, NoNodesMeansNoMesh) {
+  for (int nodes : {0, -3}) {
+    const Problem problem = Grid(nodes, 30, 25);
+    CheckGrid(problem);
+    const Mesh mesh = BuildMesh(problem);
+    EXPECT_TRUE(mesh.triangles.empty());
+    EXPECT_TRUE(mesh.inFirstRow.empty());
+    EXPECT_TRUE(mesh.inLastColumn.empty());
+  }
 }
 
-TEST_F(MeshTopology, NoNodesMeansNoTriangles) {
-  SetGrid(0, 30, 25);
-  CheckGrid();
-  BuildMeshTopology();
-  EXPECT_EQ(model.triangleCount, 0);
-  EXPECT_EQ(model.triangles[1].corner1, 0);
-}
-
-// Every grid of at most 800 nodes that the check lets through, with the
-// largest cell-column count it allows, stays inside the triangle list and
-// names only existing nodes.
-TEST_F(MeshTopology, EveryAcceptedGridFitsTheStore) {
+// Every grid a data file can hold that the check lets through, with the
+// largest cell-column count it allows, has its 2 (rows - 1) triangles a
+// column of cells and names only existing nodes.
+TEST(MeshTopology, EveryAcceptedGridNamesOnlyItsNodes) {
   int mostTriangles = 0;
   for (int nodes = 1; nodes <= kMaxNodes; ++nodes) {
     for (int rows = 1; rows <= nodes; ++rows) {
       if (nodes % rows != 0) continue;
-      SetGrid(nodes, nodes / rows - 1, rows);
-      CheckGrid();
-      BuildMeshTopology();
-      ASSERT_LE(model.triangleCount, kMaxTriangles) << nodes << " nodes, " << rows << " rows";
-      mostTriangles = std::max(mostTriangles, static_cast<int>(model.triangleCount));
-      for (int t = 1; t <= model.triangleCount; ++t) {
-        for (int corner :
-             {model.triangles[t].corner1, model.triangles[t].corner2, model.triangles[t].corner3}) {
-          ASSERT_TRUE(corner >= 1 && corner <= nodes)
+      const int cellColumns = nodes / rows - 1;
+      const Problem problem = Grid(nodes, cellColumns, rows);
+      CheckGrid(problem);
+      const Mesh mesh = BuildMesh(problem);
+      ASSERT_EQ(mesh.triangles.count(), 2 * (rows - 1) * cellColumns)
+          << nodes << " nodes, " << rows << " rows";
+      mostTriangles = std::max(mostTriangles, mesh.triangles.count());
+      for (int t = 1; t <= mesh.triangles.count(); ++t) {
+        const Triangle& triangle = mesh.triangles[t];
+        for (int corner : {triangle.corner1, triangle.corner2, triangle.corner3}) {
+          ASSERT_TRUE(problem.nodes.Holds(corner))
               << "triangle " << t << " of " << nodes << " nodes, " << rows << " rows";
         }
       }
@@ -160,17 +150,14 @@ struct GridCase {
   int offset = 0;
 };
 
-class GridCheck : public MeshTopology, public testing::WithParamInterface<GridCase> {};
+class GridCheck : public testing::TestWithParam<GridCase> {};
 
 TEST_P(GridCheck, AcceptsOrRejectsWith201) {
   const GridCase& c = GetParam();
-  SetGrid(c.nodeCount, c.cellColumnCount, c.rowCount);
-  model.outlineCount = static_cast<Integer>(c.outline.size());
-  for (std::size_t i = 0; i < c.outline.size(); ++i) {
-    model.outlineNodes[static_cast<int>(i) + 1] = static_cast<Integer>(c.outline[i]);
-  }
+  Problem problem = Grid(c.nodeCount, c.cellColumnCount, c.rowCount);
+  for (const int entry : c.outline) problem.outline.Append(entry);
   try {
-    CheckGrid();
+    CheckGrid(problem);
     EXPECT_FALSE(c.detail.has_value()) << "accepted";
   } catch (const Failure& failure) {
     ASSERT_TRUE(c.detail.has_value()) << failure.detail();

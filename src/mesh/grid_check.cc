@@ -3,7 +3,6 @@
 #include <string>
 
 #include "model/failure.h"
-#include "model/model.h"
 #include "model/site.h"
 
 namespace drawdown {
@@ -15,11 +14,12 @@ namespace {
   throw Failure(kOverCapacity, site.location(), "grid check: " + reason);
 }
 
-// All products in int: the counts are 16-bit but their products need not be.
-void CheckGridNumbers() {
-  const int nodes = model.nodeCount;
-  const int rows = model.rowCount;
-  const int cellColumns = model.cellColumnCount;
+// The numbers are read as 16-bit ones, whose products an int holds but 16
+// bits would not.
+void CheckGridNumbers(const Problem& problem) {
+  const int nodes = problem.nodes.count();
+  const int rows = problem.grid.rowCount;
+  const int cellColumns = problem.grid.cellColumnCount;
   if (nodes < 1) return;
   if (rows < 1) {
     Reject(std::to_string(nodes) + " nodes in columns of " + std::to_string(rows) +
@@ -40,14 +40,14 @@ void CheckGridNumbers() {
   }
 }
 
-void CheckOutline() {
-  for (int i = 1; i <= model.outlineCount; ++i) {
-    const int entry = model.outlineNodes[i];
-    if (!IsNode(entry)) {
+void CheckOutline(const Problem& problem) {
+  for (int i = 1; i <= problem.outline.count(); ++i) {
+    const int entry = problem.outline[i];
+    if (!problem.nodes.Holds(entry)) {
       site.node = i;
-      const std::string nodes = model.nodeCount < 1
+      const std::string nodes = problem.nodes.empty()
                                     ? std::string("there are no nodes")
-                                    : "the nodes are 1.." + std::to_string(model.nodeCount);
+                                    : "the nodes are 1.." + std::to_string(problem.nodes.count());
       Reject("outline entry " + std::to_string(i) + " is " + std::to_string(entry) + ", but " +
              nodes);
     }
@@ -56,10 +56,10 @@ void CheckOutline() {
 
 }  // namespace
 
-void CheckGrid() {
+void CheckGrid(const Problem& problem) {
   EnterPhase(Phase::kGrid);
-  CheckGridNumbers();
-  CheckOutline();
+  CheckGridNumbers(problem);
+  CheckOutline(problem);
 }
 
 }  // namespace drawdown
