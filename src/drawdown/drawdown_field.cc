@@ -1,6 +1,7 @@
 #include "drawdown/drawdown_field.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -9,7 +10,6 @@
 
 #include "drawdown/exponential_integral.h"
 #include "model/failure.h"
-#include "model/model.h"
 #include "model/site.h"
 
 namespace drawdown {
@@ -24,8 +24,8 @@ constexpr double kUPerInverseQ = 0.5625;
 constexpr double kQAtFiveHundredths = 11.25;
 
 // 1 / ((4 x pi) x T), grouped so.
-Real RateCoefficient(double pi) {
-  const Real denominator = (Real(4.0) * Real(pi)) * model.transmissivity;
+Real RateCoefficient(const Aquifer& aquifer, double pi) {
+  const Real denominator = (Real(4.0) * Real(pi)) * aquifer.transmissivity;
   if (denominator == Real(0.0)) {
     FailArithmetic(kDivisionByZero, "division by zero, the transmissivity is 0");
   }
@@ -33,12 +33,12 @@ Real RateCoefficient(double pi) {
 }
 
 // (factor x T) / S, grouped so.
-Real TimeCoefficient(double factor) {
-  const Real numerator = Real(factor) * model.transmissivity;
-  if (model.storativity == Real(0.0)) {
+Real TimeCoefficient(const Aquifer& aquifer, double factor) {
+  const Real numerator = Real(factor) * aquifer.transmissivity;
+  if (aquifer.storativity == Real(0.0)) {
     FailArithmetic(kDivisionByZero, "division by zero, the storativity is 0");
   }
-  return numerator / model.storativity;
+  return numerator / aquifer.storativity;
 }
 
 // timeCoefficient x time is not positive, so `operation` has no value: say
@@ -55,9 +55,9 @@ Real TimeCoefficient(double factor) {
 
 // Inline: with two callers GCC keeps it out of line, which costs the
 // Cooper-Jacob field about a tenth of its time.
-inline Real SquaredDistance(int node, int well) {
-  const Real dx = model.nodeX[node] - model.wellX[well];
-  const Real dy = model.nodeY[node] - model.wellY[well];
+inline Real SquaredDistance(const Point& node, const Well& well) {
+  const Real dx = node.x - well.x;
+  const Real dy = node.y - well.y;
   return (dx * dx) + (dy * dy);
 }
 
@@ -76,140 +76,164 @@ struct RangeTally {
   CooperJacobRange Range() const {
     return CooperJacobRange{
         .largestU = std::isinf(smallestQ) ? 0.0 : kUPerInverseQ / smallestQ,
-        .pairsAboveFiveHundredths = static_cast<Integer>(aboveFiveHundredths),
-        .pairsNotPositive = static_cast<Integer>(notPositive),
+        .pairsAboveFiveHundredths = aboveFiveHundredths,
+        .pairsNotPositive = notPositive,
     };
   }
 };
 
 // Cooper-Jacob drawdown of well `well` at node `node` and time `time`:
 // (rateCoefficient x Q) x ln q with q = (timeCoefficient x time) / r^2.
-Real CooperJacobTerm(const FieldCoefficients& c, int time, int node, int well, RangeTally& tally) {
+Real CooperJacobTerm(const FieldCoefficients& c, Real time, const Point& node, const Well& well,
+                     RangeTally& tally) {
   const Real squaredDistance = SquaredDistance(node, well);
   // The product comes before the division, so its overflow is found first.
-  const Real product = c.time * model.times[time];
+  const Real product = c.time * time;
   if (squaredDistance == Real(0.0)) {
     FailArithmetic(kDivisionByZero, "division by zero, the node lies on the well");
   }
   const Real q = product / squaredDistance;
   if (!(q > Real(0.0))) {
-    FailNotPositive("logarithm of a value that is not positive", c.time, model.times[time]);
+    FailNotPositive("logarithm of a value that is not positive", c.time, time);
   }
   tally.Add(q);
-  return (c.rate * model.wellRate[well]) * Ln(q);
+  return (c.rate * well.rate) * Ln(q);
 }
 
 // Theis drawdown of well `well` at node `node` and time `time`:
 // (rateCoefficient x Q) x W(u) with u = r^2 / (timeCoefficient x time).
-Real TheisTerm(const FieldCoefficients& c, int time, int node, int well) {
+Real TheisTerm(const FieldCoefficients& c, Real time, const Point& node, const Well& well) {
   const Real squaredDistance = SquaredDistance(node, well);
-  const Real product = c.time * model.times[time];
+  const Real product = c.time * time;
   if (squaredDistance == Real(0.0)) {
     FailArithmetic(kDivisionByZero,
                    "the node lies on the well, where the drawdown has no finite value");
   }
   if (!(product > Real(0.0))) {
-    FailNotPositive("the well function of a u that is not positive", c.time, model.times[time]);
+    FailNotPositive("the well function of a u that is not positive", c.time, time);
   }
   const Real u = squaredDistance / product;
   // W(u) grows without bound as u reaches 0, as ln q does as q overflows.
   if (u == Real(0.0)) FailArithmetic(kOverflow, "overflow, the node is too close to the well");
-  return (c.rate * model.wellRate[well]) * Real(ExponentialIntegral(u.value()));
+  return (c.rate * well.rate) * Real(ExponentialIntegral(u.value()));
 }
 
-[[noreturn]] void FailDewatering(Real confinedDrawdown) {
+[[noreturn]] void FailDewatering(Real confinedDrawdown, Real inverseThickness) {
   char reason[160];
   std::snprintf(reason, sizeof reason,
                 "the wells would dewater the aquifer: the confined drawdown %g exceeds half the "
                 "saturated thickness 1/factor = %g",
-                confinedDrawdown.value(), 1.0 / model.inverseThickness.value());
+                confinedDrawdown.value(), 1.0 / inverseThickness.value());
   FailArithmetic(kDewatered, reason);
 }
 
 // The drawdown s_u of an unconfined aquifer whose confined drawdown is s, the
 // inverse of Jacob's correction, as 2 s / (1 + sqrt(1 - 2 v s)): the same as
 // (1 - sqrt(1 - 2 v s)) / v without its cancellation, and s itself at v = 0.
-Real ForwardCorrection(Real confinedDrawdown) {
-  const Real radicand = Real(1.0) - (Real(2.0) * model.inverseThickness) * confinedDrawdown;
-  if (radicand < Real(0.0)) FailDewatering(confinedDrawdown);
+Real ForwardCorrection(Real confinedDrawdown, Real inverseThickness) {
+  const Real radicand = Real(1.0) - (Real(2.0) * inverseThickness) * confinedDrawdown;
+  if (radicand < Real(0.0)) FailDewatering(confinedDrawdown, inverseThickness);
   return (Real(2.0) * confinedDrawdown) / (Real(1.0) + Real(std::sqrt(radicand.value())));
 }
 
-// The values of one time, gathered before they go to the tables: the times
-// are computed at once, and the tables hold every time of a node side by
-// side, so writing them node by node would make the threads contend.
-struct TimeColumn {
-  List<Real, kMaxNodes> drawdown;
-  List<Real, kMaxNodes> wellSum;
-};
-
-void StoreColumn(const TimeColumn& column, int time) {
-  for (int n = 1; n <= model.nodeCount; ++n) {
-    model.drawdownTable[n][time] = column.drawdown[n];
-    model.wellSumTable[n][time] = column.wellSum[n];
-  }
-}
-
-// Every node of time `time` with the well function `kFunction`, chosen at
-// compile time so the Cooper-Jacob loop stays as lean as it always was.
+// Every node of time `t` with the well function `kFunction`, chosen at
+// compile time so the Cooper-Jacob loop stays as lean as it always was. The
+// nodes and wells are read through local references, which the stores of the
+// loop cannot be taken to change.
 template <WellFunction kFunction>
-void ComputeTime(const FieldCoefficients& coefficients, int time) {
-  const bool unconfined = model.aquiferType == 1;
-  const bool jacob = unconfined && model.unconfinedCorrection == UnconfinedCorrection::kJacob;
-  const bool forward = unconfined && model.unconfinedCorrection == UnconfinedCorrection::kForward;
+void ComputeTime(const Problem& problem, const FieldCoefficients& coefficients, int t,
+                 Field& field) {
+  const List<Point>& nodes = problem.nodes;
+  const List<Well>& wells = problem.wells;
+  const int nodeCount = nodes.count();
+  const int wellCount = wells.count();
+  const Real time = problem.times[t];
+  const Real gradient = problem.aquifer.regionalGradient;
+  const Real inverseThickness = problem.aquifer.inverseThickness;
+  const bool unconfined = problem.aquifer.unconfined();
+  const UnconfinedCorrection correction = problem.method.unconfinedCorrection;
+  const bool jacob = unconfined && correction == UnconfinedCorrection::kJacob;
+  const bool forward = unconfined && correction == UnconfinedCorrection::kForward;
   RangeTally tally;
-  TimeColumn column;
-  for (int n = 1; n <= model.nodeCount; ++n) {
+  for (int n = 1; n <= nodeCount; ++n) {
     site.node = n;
     site.well = 0;
-    const Real base = model.regionalGradient * model.nodeX[n];
+    const Point& node = nodes[n];
+    const Real base = gradient * node.x;
     // The wells are summed apart and added to the base value last.
     Real wellSum = 0.0;
-    for (int w = 1; w <= model.wellCount; ++w) {
+    for (int w = 1; w <= wellCount; ++w) {
       site.well = w;
+      const Well& well = wells[w];
       Real wellTerm;
       if constexpr (kFunction == WellFunction::kTheis) {
-        wellTerm = TheisTerm(coefficients, time, n, w);
+        wellTerm = TheisTerm(coefficients, time, node, well);
       } else {
-        wellTerm = CooperJacobTerm(coefficients, time, n, w, tally);
+        wellTerm = CooperJacobTerm(coefficients, time, node, well, tally);
       }
       // Jacob's correction s - (s^2 / 2) v of each term.
-      if (jacob) wellTerm = wellTerm - ((wellTerm * wellTerm) / Real(2.0)) * model.inverseThickness;
+      if (jacob) wellTerm = wellTerm - ((wellTerm * wellTerm) / Real(2.0)) * inverseThickness;
       wellSum = wellSum + wellTerm;
     }
     site.well = 0;
-    if (forward) wellSum = ForwardCorrection(wellSum);
-    column.wellSum[n] = wellSum;
-    column.drawdown[n] = base + wellSum;
+    if (forward) wellSum = ForwardCorrection(wellSum, inverseThickness);
+    field.wellSum(n, t) = wellSum;
+    field.drawdown(n, t) = base + wellSum;
   }
-  StoreColumn(column, time);
-  model.cooperJacobRange[time] = tally.Range();
+  field.cooperJacobRange[t] = tally.Range();
 }
 
 }  // namespace
 
-FieldCoefficients PrepareDrawdownField() {
+NodeTimeTable::NodeTimeTable(int nodes, int times)
+    : nodes_(std::max(nodes, 0)),
+      times_(std::max(times, 0)),
+      values_(static_cast<std::size_t>(nodes_) * static_cast<std::size_t>(times_)) {}
+
+// Time by time, so that each time's column is one run of memory.
+std::size_t NodeTimeTable::Index(int node, int time) const {
+  assert(node >= 1 && node <= nodes_ && time >= 1 && time <= times_);
+  return static_cast<std::size_t>(time - 1) * static_cast<std::size_t>(nodes_) +
+         static_cast<std::size_t>(node - 1);
+}
+
+FieldCoefficients PrepareField(const Problem& problem) {
   EnterPhase(Phase::kDrawdown);
-  const bool theis = model.wellFunction == WellFunction::kTheis;
+  const bool theis = problem.method.wellFunction == WellFunction::kTheis;
   // Both coefficients come first, so a T or S of 0 fails even with nothing to compute.
-  const Real rateCoefficient = RateCoefficient(theis ? std::numbers::pi : kPi);
-  const Real timeCoefficient = TimeCoefficient(theis ? 4.0 : 2.25);
+  const Real rateCoefficient = RateCoefficient(problem.aquifer, theis ? std::numbers::pi : kPi);
+  const Real timeCoefficient = TimeCoefficient(problem.aquifer, theis ? 4.0 : 2.25);
   return FieldCoefficients{.rate = rateCoefficient, .time = timeCoefficient, .theis = theis};
 }
 
-void ComputeDrawdownTime(const FieldCoefficients& coefficients, int t) {
+Field EmptyField(const Problem& problem) {
+  const int nodes = problem.nodes.count();
+  const int times = problem.times.count();
+  return Field{
+      .drawdown = NodeTimeTable(nodes, times),
+      .wellSum = NodeTimeTable(nodes, times),
+      .cooperJacobRange = List<CooperJacobRange>(times),
+  };
+}
+
+void ComputeFieldTime(const Problem& problem, const FieldCoefficients& coefficients, int t,
+                      Field& field) {
   EnterPhase(Phase::kDrawdown);
   site.time = t;
   if (coefficients.theis) {
-    ComputeTime<WellFunction::kTheis>(coefficients, t);
+    ComputeTime<WellFunction::kTheis>(problem, coefficients, t, field);
   } else {
-    ComputeTime<WellFunction::kCooperJacob>(coefficients, t);
+    ComputeTime<WellFunction::kCooperJacob>(problem, coefficients, t, field);
   }
 }
 
-void ComputeDrawdownField() {
-  const FieldCoefficients coefficients = PrepareDrawdownField();
-  for (int t = 1; t <= model.timeCount; ++t) ComputeDrawdownTime(coefficients, t);
+Field ComputeField(const Problem& problem) {
+  const FieldCoefficients coefficients = PrepareField(problem);
+  Field field = EmptyField(problem);
+  for (int t = 1; t <= problem.times.count(); ++t) {
+    ComputeFieldTime(problem, coefficients, t, field);
+  }
+  return field;
 }
 
 }  // namespace drawdown
