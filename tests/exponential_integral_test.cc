@@ -45,6 +45,32 @@ TEST(ExponentialIntegral, MatchesAHighPrecisionReference) {
   }
 }
 
+// Between u = 1 and 4 both expansions converge, but the series carried past
+// u = 1 loses digits to its cancellation (7e-14 at u = 3.5): the header's
+// 1e-14 holds there only with the continued fraction. E1 of these u (all
+// exact doubles) computed with mpmath: mpmath.mp.dps = 30;
+// mpmath.nstr(mpmath.e1(u), 21).
+TEST(ExponentialIntegral, KeepsItsAccuracyWhereTheExpansionsMeet) {
+  for (const Value v : {
+           Value{1.0, 0.219383934395520273677},
+           Value{1.0625, 0.197757214775500937193},
+           Value{1.25, 0.146413372525910176693},
+           Value{1.5, 0.100019582406632651902},
+           Value{1.75, 0.0694886846046387926384},
+           Value{2.0, 0.0489005107080611195672},
+           Value{2.25, 0.0347620731194445970762},
+           Value{2.5, 0.0249149178702697354956},
+           Value{2.75, 0.0179789382154544065934},
+           Value{3.0, 0.0130483810941970374125},
+           Value{3.25, 0.00951650741548877819798},
+           Value{3.5, 0.00697013985754839291927},
+           Value{3.75, 0.00512410219858680978741},
+           Value{4.0, 0.00377935240984890647887},
+       }) {
+    EXPECT_LT(std::fabs(ExponentialIntegral(v.u) - v.w) / v.w, 1e-14) << "u = " << v.u;
+  }
+}
+
 // Far beyond every node's reach the value underflows to 0, not to a NaN that
 // would stop the run.
 TEST(ExponentialIntegral, UnderflowsToZero) {
