@@ -138,33 +138,29 @@ Real ForwardCorrection(Real confinedDrawdown, Real inverseThickness) {
 
 // Every node of time `t` with the well function `kFunction`, chosen at
 // compile time so the Cooper-Jacob loop stays as lean as it always was. The
-// nodes and wells are read through local references, which the stores of the
-// loop cannot be taken to change.
+// problem's values are read through references and the lists walked by
+// their own iterators, which live in registers the calls of the loop keep:
+// a copied double would be saved around every call to the logarithm, and a
+// list indexed would have its memory looked up again after it.
 template <WellFunction kFunction>
 void ComputeTime(const Problem& problem, const FieldCoefficients& coefficients, int t,
                  Field& field) {
-  const List<Point>& nodes = problem.nodes;
-  const List<Well>& wells = problem.wells;
-  const int nodeCount = nodes.count();
-  const int wellCount = wells.count();
-  const Real time = problem.times[t];
-  const Real gradient = problem.aquifer.regionalGradient;
-  const Real inverseThickness = problem.aquifer.inverseThickness;
-  const bool unconfined = problem.aquifer.unconfined();
+  const Aquifer& aquifer = problem.aquifer;
+  const Real& time = problem.times[t];
   const UnconfinedCorrection correction = problem.method.unconfinedCorrection;
-  const bool jacob = unconfined && correction == UnconfinedCorrection::kJacob;
-  const bool forward = unconfined && correction == UnconfinedCorrection::kForward;
+  const bool jacob = aquifer.unconfined() && correction == UnconfinedCorrection::kJacob;
+  const bool forward = aquifer.unconfined() && correction == UnconfinedCorrection::kForward;
   RangeTally tally;
-  for (int n = 1; n <= nodeCount; ++n) {
-    site.node = n;
+  int n = 0;
+  for (const Point& node : problem.nodes) {
+    site.node = ++n;
     site.well = 0;
-    const Point& node = nodes[n];
-    const Real base = gradient * node.x;
+    const Real base = aquifer.regionalGradient * node.x;
     // The wells are summed apart and added to the base value last.
     Real wellSum = 0.0;
-    for (int w = 1; w <= wellCount; ++w) {
-      site.well = w;
-      const Well& well = wells[w];
+    int w = 0;
+    for (const Well& well : problem.wells) {
+      site.well = ++w;
       Real wellTerm;
       if constexpr (kFunction == WellFunction::kTheis) {
         wellTerm = TheisTerm(coefficients, time, node, well);
@@ -172,11 +168,13 @@ void ComputeTime(const Problem& problem, const FieldCoefficients& coefficients, 
         wellTerm = CooperJacobTerm(coefficients, time, node, well, tally);
       }
       // Jacob's correction s - (s^2 / 2) v of each term.
-      if (jacob) wellTerm = wellTerm - ((wellTerm * wellTerm) / Real(2.0)) * inverseThickness;
+      if (jacob) {
+        wellTerm = wellTerm - ((wellTerm * wellTerm) / Real(2.0)) * aquifer.inverseThickness;
+      }
       wellSum = wellSum + wellTerm;
     }
     site.well = 0;
-    if (forward) wellSum = ForwardCorrection(wellSum, inverseThickness);
+    if (forward) wellSum = ForwardCorrection(wellSum, aquifer.inverseThickness);
     field.wellSum(n, t) = wellSum;
     field.drawdown(n, t) = base + wellSum;
   }
