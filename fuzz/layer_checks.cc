@@ -134,7 +134,7 @@ std::vector<Position> LineOf(const JsonValue& coordinates) {
 void CheckContoursOfTime(const JsonValue& features, std::size_t& next, const Solution& solution,
                          int t) {
   const Problem& problem = solution.problem;
-  TracedSegments screen;
+  TracedSegments screen(problem.levels);
   TraceContours(problem, solution.mesh, solution.field, t, screen);
   std::map<double, int> openLines;
   for (; next < features.items.size(); ++next) {

@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Threads, ConcurrentStepsTest, ::testing::Bool(),
 // Each thread's failures name its own work: every step enters its phase and
 // time, all wait until all have done so, then each fails where it is.
 TEST(ConcurrentStepsSite, IsEachThreadsOwn) {
-  constexpr int kSteps = 5;
-  std::latch allEntered(kSteps);
+  constexpr int kThreads = 5;
+  std::latch allEntered(kThreads);
   const auto step = [&allEntered](int i) {
     EnterPhase(Phase::kDrawdown);
     site.time = i + 1;
@@ -78,8 +78,8 @@ TEST(ConcurrentStepsSite, IsEachThreadsOwn) {
     allEntered.arrive_and_wait();
     FailArithmetic(kOverflow, "overflow");
   };
-  ConcurrentSteps steps(kSteps, step, true);
-  for (int i = 0; i < kSteps; ++i) {
+  ConcurrentSteps steps(kThreads, step, true);
+  for (int i = 0; i < kThreads; ++i) {
     try {
       steps.Finish(i);
       ADD_FAILURE() << "step " << i << " did not fail";

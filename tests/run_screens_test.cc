@@ -7,9 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "input/data_file.h"
+#include "input/text_input.h"
 #include "model/failure.h"
-#include "model/model.h"
 #include "run/run_phases.h"
 #include "run_program.h"
 #include "testing/recording_surface.h"
@@ -41,12 +40,10 @@ TEST_P(RunScreens, ShowsAScreenPerKeyWaitUntilEscape) {
   const ScreenCase& c = GetParam();
   const std::string file = Example("onewell.dat");
   RecordingSurface recorder;
-  UseSurface(recorder);
   ScriptedKeys keys(c.keys);
-  UseKeyboard(keys);
-  model = Model{};
-  OpenDataBytes(file.data(), file.size());
-  EXPECT_EQ(RunPhases(), c.end);
+  TextInput input;
+  input.OpenBytes(file.data(), file.size());
+  EXPECT_EQ(RunPhases(input, FieldMethod{}, recorder, keys), c.end);
 
   const auto& operations = recorder.operations();
   const auto count = [&](Operation::Kind kind) {
