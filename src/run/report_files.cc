@@ -30,7 +30,7 @@ void WriteReportFiles(const RunOptions& options, const std::string& file,
   const std::string stem = ScreenFileStem(DataFileName(file));
   std::vector<ReportFile> files;
   for (const ReportFormat format : Distinct(options.reports)) {
-    const std::string_view shownName = file == "-" ? "standard input" : file;
+    const std::string shownName = file == "-" ? "standard input" : file;
     for (ReportFile& page : RenderReport(format, stem, shownName, solution.problem, solution.mesh,
                                          solution.field)) {
       files.push_back(std::move(page));

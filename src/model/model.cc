@@ -1,7 +1,0 @@
-#include "model/model.h"
-
-namespace drawdown {
-
-Model model;
-
-}  // namespace drawdown
