@@ -12,30 +12,40 @@ namespace drawdown {
 // The versioned name the system's SDL2 is installed under.
 inline constexpr const char* kSdlLibraryName = "libSDL2-2.0.so.0";
 
-// The SDL2 functions the window calls, named as in SDL without the prefix.
+// Every SDL2 function the window calls, named as in SDL without the prefix:
+// X(name) for each. A function the window starts to call is one more line
+// here; the table below and its loading follow from it.
+#define DRAWDOWN_SDL_FUNCTIONS(X) \
+  X(SetHint)                      \
+  X(Init)                         \
+  X(Quit)                         \
+  X(GetCurrentVideoDriver)        \
+  X(GetDisplayUsableBounds)       \
+  X(CreateWindow)                 \
+  X(DestroyWindow)                \
+  X(CreateRenderer)               \
+  X(DestroyRenderer)              \
+  X(RenderSetLogicalSize)         \
+  X(RenderSetIntegerScale)        \
+  X(CreateTexture)                \
+  X(DestroyTexture)               \
+  X(UpdateTexture)                \
+  X(SetRenderDrawColor)           \
+  X(RenderClear)                  \
+  X(RenderCopy)                   \
+  X(RenderPresent)                \
+  X(StartTextInput)               \
+  X(WaitEvent)                    \
+  X(WaitEventTimeout)             \
+  X(PollEvent)
+
+// The functions of one SDL2 library.
 struct SdlFunctions {
-  decltype(&SDL_SetHint) SetHint = nullptr;
-  decltype(&SDL_Init) Init = nullptr;
-  decltype(&SDL_Quit) Quit = nullptr;
-  decltype(&SDL_GetCurrentVideoDriver) GetCurrentVideoDriver = nullptr;
-  decltype(&SDL_GetDisplayUsableBounds) GetDisplayUsableBounds = nullptr;
-  decltype(&SDL_CreateWindow) CreateWindow = nullptr;
-  decltype(&SDL_DestroyWindow) DestroyWindow = nullptr;
-  decltype(&SDL_CreateRenderer) CreateRenderer = nullptr;
-  decltype(&SDL_DestroyRenderer) DestroyRenderer = nullptr;
-  decltype(&SDL_RenderSetLogicalSize) RenderSetLogicalSize = nullptr;
-  decltype(&SDL_RenderSetIntegerScale) RenderSetIntegerScale = nullptr;
-  decltype(&SDL_CreateTexture) CreateTexture = nullptr;
-  decltype(&SDL_DestroyTexture) DestroyTexture = nullptr;
-  decltype(&SDL_UpdateTexture) UpdateTexture = nullptr;
-  decltype(&SDL_SetRenderDrawColor) SetRenderDrawColor = nullptr;
-  decltype(&SDL_RenderClear) RenderClear = nullptr;
-  decltype(&SDL_RenderCopy) RenderCopy = nullptr;
-  decltype(&SDL_RenderPresent) RenderPresent = nullptr;
-  decltype(&SDL_StartTextInput) StartTextInput = nullptr;
-  decltype(&SDL_WaitEvent) WaitEvent = nullptr;
-  decltype(&SDL_WaitEventTimeout) WaitEventTimeout = nullptr;
-  decltype(&SDL_PollEvent) PollEvent = nullptr;
+// The argument names a member: it cannot stand in parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
+#define DRAWDOWN_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;
+  DRAWDOWN_SDL_FUNCTIONS(DRAWDOWN_SDL_POINTER)
+#undef DRAWDOWN_SDL_POINTER
 };
 
 // The functions of the SDL2 library `fileName` (searched as the dynamic
