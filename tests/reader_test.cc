@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -497,6 +498,43 @@ TEST_F(ReaderFiles, ReadsANamedFileAsItsBytes) {
   input.Open("example.dat");
   ExpectExampleRead(ReadDataFile(input));
   EXPECT_EQ(input.UnreadInput(), "");
+}
+
+// The descriptors this process has open.
+int OpenDescriptors() {
+  const std::filesystem::directory_iterator all("/proc/self/fd");
+  return static_cast<int>(std::distance(begin(all), end(all)));
+}
+
+// The input outlives the read, so the read closes the file itself, however
+// it ends: read to its end, at a fault of the input, at a count beyond
+// capacity or at an overflow of the node fill.
+TEST_F(ReaderFiles, ClosesTheFileWhateverEndsTheRead) {
+  const std::string noWells = Lines({"0", "0 0 0 0 0 0", "0 0 0 0", "0", "0"}) + "\r\n";
+  const struct {
+    std::string file;
+    int code;
+  } cases[] = {
+      {SpacingExample(), 0},
+      {noWells + "4 x", kMalformedNumber},
+      {noWells + "801 0 0", kOverCapacity},
+      {noWells + "6 2 2\r\n1\r\n3 2\r\n1e38 1", kOverflow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream("case.dat", std::ios::binary) << c.file;
+    const int before = OpenDescriptors();
+    TextInput input;
+    input.Open("case.dat");
+    int code = 0;
+    try {
+      static_cast<void>(ReadDataFile(input));
+    } catch (const Failure& failure) {
+      code = failure.code();
+    }
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(OpenDescriptors(), before);
+  }
 }
 
 TEST_F(ReaderFiles, ReportsFilesThatCannotBeRead) {

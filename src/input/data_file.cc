@@ -19,10 +19,14 @@ struct NodeLayout {
 };
 
 // One read of one file: the input it takes its numbers from and the problem
-// it fills, step by step in the file's order.
+// it fills, step by step in the file's order. The file is closed when the
+// read ends, whatever failure ends it (the input may outlive the read).
 class DataFileReader {
  public:
   explicit DataFileReader(TextInput& input) : input_(input) {}
+  ~DataFileReader() { input_.Close(); }
+  DataFileReader(const DataFileReader&) = delete;
+  DataFileReader& operator=(const DataFileReader&) = delete;
 
   Problem Read() {
     EnterPhase(Phase::kNone);
@@ -48,12 +52,10 @@ class DataFileReader {
   // A list entry (one value or one coordinate pair) ends here.
   void EndEntry() { input_.Test(); }
 
-  // A count of at most `capacity` entries; `what` names them. The file is
-  // closed before a count beyond it fails, as before any other failure.
+  // A count of at most `capacity` entries; `what` names them.
   Integer ReadCount(int capacity, const char* what) {
     const Integer count = input_.ReadInteger();
     if (count > capacity) {
-      input_.Close();
       FailInDataFile(
           kOverCapacity, input_.tokenPosition(),
           std::to_string(count) + " " + what + ", at most " + std::to_string(capacity) + " fit");
@@ -133,7 +135,6 @@ class DataFileReader {
     const int rows = problem_.grid.rowCount;
     const int n = (i - 1) * rows + j;
     if (n < 1 || n > kMaxNodes) {
-      input_.Close();
       FailInDataFile(kOverCapacity, layout_.fillCountsPosition,
                      "the node fill of column " + std::to_string(i) + ", row " + std::to_string(j) +
                          " with " + std::to_string(rows) + " nodes a column gives node " +
