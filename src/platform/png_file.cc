@@ -118,7 +118,7 @@ bool WritePng(const Raster& raster, std::FILE* file, std::string& reason) {
   return true;
 }
 
-PngScreens::PngScreens(std::filesystem::path folder, std::string stem)
+PngScreens::PngScreens(OutputFolder folder, std::string stem)
     : folder_(std::move(folder)), stem_(std::move(stem)) {}
 
 PngScreens::~PngScreens() { Discard(); }
@@ -129,9 +129,9 @@ std::string PngScreens::Detail(const std::string& reason) const {
 
 bool PngScreens::Open(std::string& detail) {
   Discard();
-  finalPath_ = folder_ / ScreenFileName(stem_, next_++);
-  fileName_ = finalPath_.string();
-  if (const int error = file_.Open(finalPath_); error != 0) {
+  const std::string name = ScreenFileName(stem_, next_++);
+  fileName_ = folder_.PathOf(name).string();
+  if (const int error = file_.Open(folder_, name); error != 0) {
     detail = Detail(std::strerror(error));
     return false;
   }

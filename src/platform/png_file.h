@@ -5,12 +5,12 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "gfx/raster.h"
 #include "platform/atomic_file.h"
+#include "platform/output_folder.h"
 #include "platform/screen_file_name.h"
 
 namespace drawdown {
@@ -62,7 +62,7 @@ bool WritePng(const Raster& raster, std::FILE* file, std::string& reason);
 // The files of one run's screens, in `folder`.
 class PngScreens {
  public:
-  PngScreens(std::filesystem::path folder, std::string stem);
+  PngScreens(OutputFolder folder, std::string stem);
   ~PngScreens();
   PngScreens(const PngScreens&) = delete;
   PngScreens& operator=(const PngScreens&) = delete;
@@ -84,11 +84,10 @@ class PngScreens {
  private:
   std::string Detail(const std::string& reason) const;
 
-  std::filesystem::path folder_;
+  OutputFolder folder_;
   std::string stem_;
   int next_ = 0;
   std::string fileName_;
-  std::filesystem::path finalPath_;
   AtomicFile file_;
   EncodedPicture encoded_;  // the last picture encoded here, its capacity kept for the next
 };

@@ -45,10 +45,11 @@ std::vector<DataFile> MakeDataFiles(const RunOptions& options, const std::string
 
 }  // namespace
 
-void WriteDataFiles(const RunOptions& options, const std::string& file) {
+void WriteDataFiles(const RunOptions& options, const OutputFolder& folder,
+                    const std::string& file) {
   EnterPhase(Phase::kDataFiles);
   for (const DataFile& data : MakeDataFiles(options, file)) {
-    WriteFileAtomically(options.outputDir / data.name, data.text);
+    WriteFileAtomically(folder, data.name, data.text);
   }
 }
 

@@ -25,7 +25,8 @@ std::vector<ReportFormat> Distinct(const std::vector<ReportFormat>& formats) {
 
 }  // namespace
 
-void WriteReportFiles(const RunOptions& options, const std::string& file) {
+void WriteReportFiles(const RunOptions& options, const OutputFolder& folder,
+                      const std::string& file) {
   const std::string stem = ScreenFileStem(DataFileName(file));
   std::vector<ReportFile> files;
   for (const ReportFormat format : Distinct(options.reports)) {
@@ -35,7 +36,7 @@ void WriteReportFiles(const RunOptions& options, const std::string& file) {
   }
   EnterPhase(Phase::kReport);
   for (const ReportFile& report : files) {
-    WriteFileAtomically(options.outputDir / report.name, report.bytes);
+    WriteFileAtomically(folder, report.name, report.bytes);
   }
 }
 

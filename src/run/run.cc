@@ -63,24 +63,25 @@ struct FileOutcome {
   KeyWait wait = KeyWait::kGoOn;
 };
 
-PlatformOptions FilePlatformOptions(const RunOptions& options) {
+PlatformOptions FilePlatformOptions(const RunOptions& options, const OutputFolder& folder) {
   PlatformOptions platform;
   platform.windowAllowed = !options.noWindow;
-  platform.folder = options.outputDir;
+  platform.folder = folder;
   platform.waitForKeys = false;
   platform.reportSaves = !options.quiet;
   return platform;
 }
 
-// One data file from an empty store to its last screen; a failure is
-// reported here and ends this file only.
-FileOutcome RunFile(const std::string& file, const RunOptions& options) {
+// One data file from an empty store to its last screen, its files written
+// into `folder`; a failure is reported here and ends this file only.
+FileOutcome RunFile(const std::string& file, const RunOptions& options,
+                    const OutputFolder& folder) {
   const std::string_view name = DataFileName(file);
   model = Model{};
   model.wellFunction = options.wellFunction;
   model.unconfinedCorrection = options.unconfined;
   OpenDataFile(name);
-  Platform platform(name, FilePlatformOptions(options));
+  Platform platform(name, FilePlatformOptions(options, folder));
   UseSurface(platform);
   UseKeyboard(platform);
   try {
@@ -91,8 +92,8 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options) {
     // The outputs of the file that are written after its phases (the data
     // export, then the report maps) are called here, in that order. An
     // Escape ends the screens, not the results: the data are all computed.
-    WriteDataFiles(options, file);
-    WriteReportFiles(options, file);
+    WriteDataFiles(options, folder, file);
+    WriteReportFiles(options, folder, file);
     return outcome;
   } catch (const Failure& failure) {
     platform.CloseGraph();
@@ -129,14 +130,17 @@ int Run() {
 
 int RunFiles(const RunOptions& options) {
   InstallBreakHandler();
+  // Opened once for the whole run: the files of every data file go where
+  // the folder is, also if it was moved or renamed meanwhile.
+  OutputFolder folder(options.outputDir);
   std::string detail;
-  if (!options.outputDir.empty() && !PrepareOutputFolder(options.outputDir, detail)) {
+  if (!options.outputDir.empty() && !PrepareOutputFolder(folder, detail)) {
     std::fprintf(stderr, "drawdown: %s\n", detail.c_str());
     return kUsageError;
   }
   int status = 0;
   for (const std::string& file : options.files) {
-    const FileOutcome outcome = RunFile(file, options);
+    const FileOutcome outcome = RunFile(file, options, folder);
     if (status == 0) status = outcome.status;
     // Escape ends the whole run: no later screen and no later file.
     if (outcome.wait == KeyWait::kEscape) break;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "model/failure.h"
+#include "platform/output_folder.h"
 #include "run_program.h"
 
 namespace drawdown {
@@ -35,7 +36,7 @@ TEST(AtomicFile, ReplacesTheTargetWithTheWholeTextAndLeavesNothingElse) {
   fs::create_symlink("elsewhere.csv", target);
   const mode_t before = umask(022);
   const std::string bytes = std::string(100000, 'x') + "end\n";
-  WriteFileAtomically(target, bytes);
+  WriteFileAtomically(OutputFolder(dir), "field.csv", bytes);
   umask(before);
   EXPECT_EQ(testing::ReadWholeFile(target), bytes);
   // The link is replaced, not followed.
@@ -75,27 +76,58 @@ TEST(AtomicFile, FailsNamingTheFileAndLeavesNoTrace) {
   fs::create_directory(dir / "taken.csv");
   std::ofstream(dir / "taken.csv" / "inside") << "x";
   const struct {
-    fs::path target;
+    fs::path folder;
+    std::string name;
     const char* reason;
     rlim_t limit;
   } cases[] = {
-      {dir / "missing" / "field.csv", "No such file or directory", RLIM_INFINITY},
-      {dir / "plain" / "field.csv", "Not a directory", RLIM_INFINITY},
-      {dir / "taken.csv", "Is a directory", RLIM_INFINITY},
-      {dir / "big.csv", "File too large", 10},
+      {dir / "missing", "field.csv", "No such file or directory", RLIM_INFINITY},
+      {dir / "plain", "field.csv", "Not a directory", RLIM_INFINITY},
+      {dir, "taken.csv", "Is a directory", RLIM_INFINITY},
+      {dir, "big.csv", "File too large", 10},
   };
   const std::set<std::string> before = Entries(dir);
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.target.string());
+    const fs::path target = c.folder / c.name;
+    SCOPED_TRACE(target.string());
     try {
-      WithFileSizeLimit(c.limit, [&] { WriteFileAtomically(c.target, "0123456789abcdef\n"); });
+      WithFileSizeLimit(c.limit, [&] {
+        WriteFileAtomically(OutputFolder(c.folder), c.name, "0123456789abcdef\n");
+      });
       ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.code(), kWriteFailed);
-      EXPECT_EQ(failure.detail(), "cannot write \"" + c.target.string() + "\": " + c.reason);
+      EXPECT_EQ(failure.detail(), "cannot write \"" + target.string() + "\": " + c.reason);
     }
     EXPECT_EQ(Entries(dir), before);
   }
+}
+
+// The folder renamed while files are being written, and a new folder made at
+// its old name: the files written then and those begun afterwards all go
+// where the folder went, a file given up leaves nothing there, and nothing
+// is made at the old name.
+TEST(AtomicFile, FilesFollowTheirFolderWhenItMoves) {
+  const fs::path parent = testing::MakeWorkDir("atomic-moved");
+  const fs::path named = parent / "out";
+  const fs::path moved = parent / "moved";
+  fs::create_directory(named);
+  const OutputFolder folder(named);
+  AtomicFile kept;
+  AtomicFile dropped;
+  ASSERT_EQ(kept.Open(folder, "kept.csv"), 0);
+  ASSERT_EQ(dropped.Open(folder, "dropped.csv"), 0);
+  ASSERT_EQ(kept.Write("written before "), 0);
+  fs::rename(named, moved);
+  fs::create_directory(named);
+  EXPECT_EQ(kept.Write("and after the move\n"), 0);
+  EXPECT_EQ(kept.Commit(), 0);
+  dropped.Discard();
+  WriteFileAtomically(folder, "later.csv", "begun after the move\n");
+  EXPECT_EQ(Entries(moved), (std::set<std::string>{"kept.csv", "later.csv"}));
+  EXPECT_EQ(testing::ReadWholeFile(moved / "kept.csv"), "written before and after the move\n");
+  EXPECT_EQ(testing::ReadWholeFile(moved / "later.csv"), "begun after the move\n");
+  EXPECT_TRUE(Entries(named).empty());
 }
 
 }  // namespace
