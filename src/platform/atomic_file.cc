@@ -50,13 +50,27 @@ constexpr std::size_t kSuffixLength = 6;
 // holds all the tries made unlikely to be met by chance.
 constexpr int kAttempts = 100;
 
+bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
 // Hidden, beside the target, so the rename stays within one file system;
 // named after the target, so that one left by a run killed outright says
-// whose it was; then a dot and the random suffix.
-std::string TemporaryName(const std::string& name) {
+// whose it was; then a dot and the random suffix. The whole has to fit the
+// folder's longest name wherever the target's name does, so the target's
+// part is cut as far as that needs (between whole UTF-8 characters, for a
+// listing's sake). A target name too long itself is kept whole: making the
+// temporary file then fails with the system's reason before anything is
+// written, as the rename would at the end.
+std::string TemporaryName(const std::string& name, long nameMax) {
+  const std::size_t limit = nameMax > 0 ? static_cast<std::size_t>(nameMax) : 0;
+  const std::size_t added = 2 + kSuffixLength;
+  std::size_t kept = name.size();
+  if (kept <= limit && kept + added > limit) {
+    kept = limit > added ? limit - added : 0;
+    while (kept > 0 && IsUtf8Continuation(name[kept])) --kept;
+  }
   // Built in steps: GCC 12 warns falsely of overlap in "." + name + "...".
   std::string temporary(1, '.');
-  temporary += name;
+  temporary.append(name, 0, kept);
   temporary += '.';
   temporary.append(kSuffixLength, 'X');
   return temporary;
@@ -96,7 +110,7 @@ int AtomicFile::Open(const OutputFolder& folder, const std::string& name) {
   folder_ = folder;
   name_ = name;
   if (const int error = folder_.Open(); error != 0) return error_ = error;
-  temporary_ = TemporaryName(name_);
+  temporary_ = TemporaryName(name_, folder_.nameMax());
   if (const int error = CreateExclusively(folder_.descriptor(), temporary_, fd_); error != 0) {
     return error_ = error;
   }

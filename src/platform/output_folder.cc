@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <system_error>
 
@@ -18,6 +19,7 @@ struct OutputFolder::Descriptor {
   Descriptor& operator=(const Descriptor&) = delete;
 
   int fd = -1;
+  long nameMax = NAME_MAX;
 };
 
 OutputFolder::OutputFolder(std::filesystem::path path)
@@ -30,10 +32,15 @@ int OutputFolder::Open() {
   const int fd = open(path_.empty() ? "." : path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   descriptor_->fd = fd;
+  // Most file systems take 255 bytes; some take fewer.
+  const long nameMax = fpathconf(fd, _PC_NAME_MAX);
+  if (nameMax > 0) descriptor_->nameMax = nameMax;
   return 0;
 }
 
 int OutputFolder::descriptor() const { return descriptor_->fd; }
+
+long OutputFolder::nameMax() const { return descriptor_->nameMax; }
 
 bool PrepareOutputFolder(OutputFolder& folder, std::string& detail) {
   const std::filesystem::path& path = folder.path();

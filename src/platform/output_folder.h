@@ -25,6 +25,8 @@ class OutputFolder {
   int Open();
   // The folder's descriptor, or -1 while it is not open.
   int descriptor() const;
+  // The longest file name the folder takes, in bytes (once it is open).
+  long nameMax() const;
   // The file `name` of the folder, as messages name it: under the path the
   // user gave, wherever the folder went since.
   std::filesystem::path PathOf(std::string_view name) const { return path_ / name; }

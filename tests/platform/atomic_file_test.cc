@@ -5,7 +5,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -101,6 +103,63 @@ TEST(AtomicFile, FailsNamingTheFileAndLeavesNoTrace) {
     }
     EXPECT_EQ(Entries(dir), before);
   }
+}
+
+// The one entry of `dir`, or "" when it holds none or several.
+std::string OnlyEntry(const fs::path& dir) {
+  const std::set<std::string> names = Entries(dir);
+  return names.size() == 1 ? *names.begin() : "";
+}
+
+// Every name as long as the folder takes saves, though the temporary file's
+// name adds a prefix and a suffix to it; the temporary name keeps within
+// the limit, starts with as much of the target's name as fits and cuts no
+// UTF-8 character. One byte more fails with the system's reason.
+TEST(AtomicFile, SavesEveryNameAsLongAsTheFolderTakes) {
+  const fs::path dir = testing::MakeWorkDir("atomic-long-names");
+  const long nameMax = pathconf(dir.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(nameMax, 16);
+  const auto limit = static_cast<std::size_t>(nameMax);
+  std::string accented;  // "é" is two bytes: a name of them is cut between two or in one
+  while (accented.size() + 3 <= limit) accented += "\xc3\xa9";
+  const std::string names[] = {
+      std::string(limit - 7, 'a'),  // 248 bytes for the usual 255
+      std::string(limit - 1, 'b'), std::string(limit, 'c'), accented, "d" + accented,
+  };
+  int folder = 0;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.size());
+    const fs::path here = dir / std::to_string(folder++);
+    fs::create_directory(here);
+    AtomicFile file;
+    ASSERT_EQ(file.Open(OutputFolder(here), name), 0);
+    const std::string temporary = OnlyEntry(here);
+    // As long as the limit allows, but for the byte of a character not cut.
+    EXPECT_LE(temporary.size(), limit);
+    EXPECT_GE(temporary.size(), limit - 1);
+    // "." + the start of the name + "." + 6 characters.
+    ASSERT_GE(temporary.size(), 9u);
+    const std::string start = temporary.substr(1, temporary.size() - 8);
+    EXPECT_EQ(temporary[0], '.');
+    EXPECT_EQ(temporary[temporary.size() - 7], '.');
+    EXPECT_EQ(name.rfind(start, 0), 0u) << temporary;
+    // The first byte left out begins a character (a continuation byte is 10xxxxxx).
+    EXPECT_NE(static_cast<unsigned char>(name[start.size()]) & 0xC0, 0x80) << temporary;
+    ASSERT_EQ(file.Write(name), 0);
+    ASSERT_EQ(file.Commit(), 0);
+    EXPECT_EQ(Entries(here), std::set<std::string>{name});
+    EXPECT_EQ(testing::ReadWholeFile(here / name), name);
+  }
+
+  const std::string tooLong(limit + 1, 'e');
+  try {
+    WriteFileAtomically(OutputFolder(dir), tooLong, "x");
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.detail(),
+              "cannot write \"" + (dir / tooLong).string() + "\": " + std::strerror(ENAMETOOLONG));
+  }
+  EXPECT_EQ(Entries(dir).size(), std::size(names) * 2);  // the folders and their one file each
 }
 
 // The folder renamed while files are being written, and a new folder made at
