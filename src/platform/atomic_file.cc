@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "model/failure.h"
+#include "model/quoted.h"
 #include "model/site.h"
 
 namespace drawdown {
@@ -121,7 +122,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   if (error == 0) error = file.Commit();
   if (error != 0) {
     throw Failure(kWriteFailed, site.location(),
-                  "cannot write \"" + path.string() + "\": " + std::strerror(error));
+                  "cannot write " + Quoted(path.string()) + ": " + std::strerror(error));
   }
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "model/quoted.h"
+
 namespace drawdown {
 
 bool PrepareOutputFolder(const std::filesystem::path& folder, std::string& detail) {
@@ -19,7 +21,7 @@ bool PrepareOutputFolder(const std::filesystem::path& folder, std::string& detai
     error = std::error_code(errno, std::generic_category());
   }
   if (!error) return true;
-  detail = "cannot write to the output folder \"" + folder.string() + "\": " + error.message();
+  detail = "cannot write to the output folder " + Quoted(folder.string()) + ": " + error.message();
   return false;
 }
 

@@ -13,6 +13,7 @@
 
 #include "export/geojson.h"
 #include "model/field_method.h"
+#include "model/quoted.h"
 
 namespace drawdown {
 namespace {
@@ -111,7 +112,7 @@ const CLI::Validator kReportFormat(
     [](std::string& value) {
       std::transform(value.begin(), value.end(), value.begin(),
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      return ReportFormatNamed(value) ? std::string() : "\"" + value + "\" is not pdf, svg or png";
+      return ReportFormatNamed(value) ? std::string() : value + " is not pdf, svg or png";
     },
     "pdf|svg|png", "report format");
 
@@ -142,8 +143,9 @@ void AddInformationOptions(CLI::App& app) {
 
 // CLI11's own exit codes collide with run-time error numbers (104, 106):
 // every usage error becomes status 2, with one line naming it and the hint.
+// CLI11's message holds the arguments as given, escaped here as names are.
 int UsageError(const CLI::ParseError& error) {
-  std::fprintf(stderr, "drawdown: %s\n%s\n", error.what(), kHint);
+  std::fprintf(stderr, "drawdown: %s\n%s\n", Escaped(error.what()).c_str(), kHint);
   return kUsageError;
 }
 
