@@ -37,11 +37,20 @@ const CLI::Validator kNotEmpty(
 // Each block below adds the options of one concern, so that a new concern
 // is one more block and one more call in ParseCommandLine.
 
+// Standard input holds the data of one file: a second "-" would find it read.
+void CheckStandardInputOnce(const RunOptions& options) {
+  if (std::count(options.files.begin(), options.files.end(), "-") > 1) {
+    throw CLI::ValidationError(
+        "FILE", "- (standard input) is named more than once, but holds the data of one file");
+  }
+}
+
 void AddInputOptions(CLI::App& app, RunOptions& options) {
   app.add_option("FILE", options.files, "data file, run in turn; - reads standard input")
       ->required()
       ->option_text("...")
       ->check(kNotEmpty);
+  app.callback([&options] { CheckStandardInputOnce(options); });
 }
 
 void AddOutputOptions(CLI::App& app, RunOptions& options) {

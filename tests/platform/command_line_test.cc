@@ -185,6 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"BadFlagValue", {"--no-window=maybe", "onewell.dat"}, "maybe"},
                       UsageCase{"NoFile", {"--quiet", "-o", "maps"}, "FILE"},
                       UsageCase{"EmptyFileName", {"onewell.dat", ""}, "FILE"},
+                      UsageCase{"StandardInputTwice", {"-", "onewell.dat", "-"}, "standard input"},
                       UsageCase{"UnknownReportFormat", {"--report", "jpg", "onewell.dat"}, "jpg"},
                       UsageCase{"NoReportFormat", {"onewell.dat", "--report"}, "--report"}),
     [](const ::testing::TestParamInfo<UsageCase>& tested) { return tested.param.name; });
