@@ -293,24 +293,36 @@ TEST(TerminalNames, EveryLineShowsTheNamesItHoldsEscaped) {
   const struct {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files;  // name and data
+    std::vector<std::string> folders;                        // in the way of a file
     std::vector<std::string> arguments;
     std::vector<std::string> lines;  // the beginnings of lines shown; the last one whole
     int status;
   } cases[] = {
       {"a failure",
        {{forged, "x\n"}},
+       {},
        {forged},
        {"evil\\x0Afake: all 12 files ran fine\\x0A.dat: data file line 1, column 1: \"x\" is not "
         "an integer"},
        106},
       {"a warning and the saved pictures",
        {{titled, kEarlyWellData}},
+       {},
        {"-o", "maps\x1b[2J", titled},
        {"\\x1B]0;owned\\x07\\x1B[2J.dat: time 1 (0.01): Cooper-Jacob errs by more than 2 %",
         "drawdown: saved maps\\x1B[2J/\\x1B]0;owned\\x07\\x1B[2J-mesh.png",
         "drawdown: saved maps\\x1B[2J/\\x1B]0;owned\\x07\\x1B[2J-time2.png"},
        0},
+      {"a data file that cannot be written",
+       {{titled, kEarlyWellData}},
+       {"out/\x1b]0;owned\x07\x1b[2J-field.csv"},
+       {"-q", "--csv", "-o", "out", titled},
+       {"\\x1B]0;owned\\x07\\x1B[2J.dat: cannot write "
+        "\"out/\\x1B]0;owned\\x07\\x1B[2J-field.csv\": "
+        "Is a directory"},
+       101},
       {"a file that is not there",
+       {},
        {},
        {reversed},
        {"x\\xE2\\x80\\xAEgpj.dat: data file \"x\\xE2\\x80\\xAEgpj.dat\" could not be opened: "
@@ -318,11 +330,13 @@ TEST(TerminalNames, EveryLineShowsTheNamesItHoldsEscaped) {
        104},
       {"an output folder that cannot be made",
        {{"plain.dat", kEarlyWellData}},
+       {},
        {"-o", "plain.dat/\x1b]0;owned\x07", "plain.dat"},
        {"drawdown: cannot write to the output folder \"plain.dat/\\x1B]0;owned\\x07\": Not a "
         "directory"},
        2},
       {"an unknown option",
+       {},
        {},
        {"--colour\x1b[2J", "plain.dat"},
        {"drawdown: The following argument was not expected: --colour\\x1B[2J",
@@ -338,6 +352,7 @@ TEST(TerminalNames, EveryLineShowsTheNamesItHoldsEscaped) {
       std::fputs(data.c_str(), file);
       std::fclose(file);
     }
+    for (const std::string& folder : c.folders) fs::create_directories(dir / folder);
     TerminalRun run(dir, c.arguments);
     ASSERT_TRUE(run.WaitForShown(c.lines.back() + "\r\n")) << run.shown();
     EXPECT_EQ(run.NextReport(), "exited " + std::to_string(c.status));
