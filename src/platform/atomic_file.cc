@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "model/failure.h"
+#include "model/quoted.h"
 #include "model/site.h"
 
 namespace drawdown {
@@ -166,8 +167,9 @@ void WriteFileAtomically(const OutputFolder& folder, const std::string& name,
   if (error == 0) error = file.Write(bytes);
   if (error == 0) error = file.Commit();
   if (error != 0) {
-    throw Failure(kWriteFailed, site.location(),
-                  "cannot write \"" + folder.PathOf(name).string() + "\": " + std::strerror(error));
+    throw Failure(
+        kWriteFailed, site.location(),
+        "cannot write " + Quoted(folder.PathOf(name).string()) + ": " + std::strerror(error));
   }
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "model/quoted.h"
+
 namespace drawdown {
 
 struct OutputFolder::Descriptor {
@@ -59,7 +61,7 @@ bool PrepareOutputFolder(OutputFolder& folder, std::string& detail) {
     }
   }
   if (!error) return true;
-  detail = "cannot write to the output folder \"" + path.string() + "\": " + error.message();
+  detail = "cannot write to the output folder " + Quoted(path.string()) + ": " + error.message();
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include "input/data_file.h"
 #include "model/failure.h"
 #include "model/model.h"
+#include "model/quoted.h"
 #include "platform/break_handler.h"
 #include "platform/console.h"
 #include "platform/output_folder.h"
@@ -41,10 +42,11 @@ void Report(const Failure& failure, std::string_view source) {
                failure.detail().c_str());
 }
 
-// What the lines on standard error about a file begin with.
-std::string_view Source(const std::string& file) {
+// What the lines on standard error about a file begin with: its name as
+// given, but for what a terminal would obey or show as other text.
+std::string Source(const std::string& file) {
   if (file == "-") return "stdin";
-  return file;
+  return Escaped(file);
 }
 
 // The phases of one data file on `platform`, with the field and the screens

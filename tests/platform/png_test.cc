@@ -82,6 +82,17 @@ TEST(ScreenFiles, NamesComeFromTheDataFileName) {
   EXPECT_EQ(ScreenFileName("stdin", 5), "stdin-time5.png");
 }
 
+// The files of a run are never hidden ones: the dots a stem begins with are
+// dropped, and a stem of dots alone names no file.
+TEST(ScreenFiles, NoDataFileNameMakesAHiddenName) {
+  const std::pair<const char*, const char*> stems[] = {
+      {".dat", "dat"},         {"data/.dat", "dat"}, {".hidden.dat", "hidden"},
+      {".profile", "profile"}, {"..a.dat", "a"},     {"..dat", "stdin"},
+      {"...", "stdin"},        {"data/..", "stdin"}, {"a.b/.c.d", "c"},
+  };
+  for (const auto& [name, stem] : stems) EXPECT_EQ(ScreenFileStem(name), stem) << name;
+}
+
 TEST(ScreenFiles, WritesATwoColourPngThatReadsBackAsTheRaster) {
   const fs::path path = testing::MakeWorkDir("png-round-trip") / "round.png";
   const Raster raster = SampleRaster();
