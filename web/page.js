@@ -10,6 +10,8 @@
   const kEscape = 27;
   const kEnter = 13;
   const kUsageError = 2;  // the status of a run whose options are wrong, as on the command line
+  // Where the run reads its data file, in the module's file system.
+  const kDataPath = '/data-file';
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
@@ -147,15 +149,13 @@
              crs: crsInput.value };
   }
 
-  // A copy of `bytes` in the program's memory, which the caller frees.
-  function copyIn(bytes) {
-    const pointer = program._malloc(Math.max(bytes.length, 1));
+  // A copy of `text` in the program's memory, NUL-terminated, which the
+  // caller frees.
+  function copyInText(text) {
+    const bytes = new TextEncoder().encode(text + '\0');
+    const pointer = program._malloc(bytes.length);
     program.HEAPU8.set(bytes, pointer);
     return pointer;
-  }
-
-  function copyInText(text) {
-    return copyIn(new TextEncoder().encode(text + '\0'));
   }
 
   // A fault of the program itself, not of the data file: the page cannot
@@ -195,17 +195,17 @@
     statusLine.textContent = name + ': any key goes on to the next screen, Escape ends the run.';
     setRunning(name);
     canvas.focus();
-    const pointers = [copyInText(name), copyIn(bytes), copyInText(options.wellFunction),
-                      copyInText(options.unconfined), copyInText(options.crs)];
-    const [namePointer, bytesPointer, ...optionPointers] = pointers;
+    // The file system keeps the bytes themselves, not a copy.
+    program.FS.writeFile(kDataPath, bytes, { canOwn: true });
+    const pointers = [name, kDataPath, options.wellFunction, options.unconfined, options.crs]
+                         .map(copyInText);
     let status;
     try {
-      status = await program.ccall('RunInBrowser', 'number', ['number', 'number', 'number',
-                                   'number', 'number', 'number'],
-                                   [namePointer, bytesPointer, bytes.length, ...optionPointers],
-                                   { async: true });
+      status = await program.ccall('RunInBrowser', 'number', pointers.map(() => 'number'),
+                                   pointers, { async: true });
     } finally {
       pointers.forEach((pointer) => program._free(pointer));
+      program.FS.unlink(kDataPath);
       setRunning(null);
       keys = [];
     }
