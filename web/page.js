@@ -213,18 +213,30 @@
     canvas.dataset.exitStatus = String(status);
   }
 
-  // A new file ends the run going on, as Escape would, and starts after it
-  // with the options chosen now.
-  function startRun(name, bytes) {
+  // A new file ends the run going on, as Escape would; `next` follows it
+  // unless another file came in the meantime.
+  function afterRun(next) {
     const number = ++requested;
-    const options = chosenOptions();
     delete canvas.dataset.exitStatus;
     if (running) {
       keys = [];
       sendKey(kEscape);
     }
-    runs = runs.then(() => (number === requested ? runOne(name, bytes, options) : undefined))
-               .catch(showCrash);
+    runs = runs.then(() => (number === requested ? next() : undefined)).catch(showCrash);
+  }
+
+  // The run of a new file starts with the options chosen now.
+  function startRun(name, bytes) {
+    const options = chosenOptions();
+    afterRun(() => runOne(name, bytes, options));
+  }
+
+  // The browser could not read the file chosen: gone from the disk since, or
+  // too large for the browser's memory.
+  function showUnread(name, error) {
+    warningsBox.textContent = '';
+    messageBox.textContent = 'The browser could not read ' + name + ' (' + error + ').';
+    statusLine.textContent = name + ': not run. Choose a data file to run again.';
   }
 
   // The time from the choice to the first screen is measured between these.
@@ -234,7 +246,13 @@
   }
 
   async function runFile(file) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+      afterRun(() => showUnread(file.name, error));
+      return;
+    }
     startRun(file.name, bytes);
   }
 

@@ -612,6 +612,35 @@ test('a data file padded to 100 MB runs as the file itself, in the memory the pr
        assert.equal(await memory(), memoryBefore, 'the memory of the program grew');
      });
 
+test('a file the browser cannot read is named so and nothing runs', async () => {
+  // As the browser fails when the file is gone from the disk or beyond its memory.
+  await page.evaluate(() => {
+    File.prototype.arrayBuffer = () => Promise.reject(
+        new DOMException('The file could not be read.', 'NotReadableError'));
+  });
+  try {
+    await chooseFile(path.join(examplesDir, 'onewell.dat'));
+    await page.waitForFunction(
+        () => document.getElementById('status').textContent.startsWith('onewell.dat: not run'),
+        kWait);
+    assert.equal(await page.$eval('#status', (s) => s.textContent),
+                 'onewell.dat: not run. Choose a data file to run again.');
+    assert.equal(await page.$eval('#message', (m) => m.textContent),
+                 'The browser could not read onewell.dat (NotReadableError: The file could ' +
+                 'not be read.).');
+    await expectBlankScreen();
+    assert.ok(!(await page.$eval('#data-file', (input) => input.disabled)));
+  } finally {
+    await page.evaluate(() => { delete File.prototype.arrayBuffer; });
+  }
+  // The next file runs.
+  await chooseFile(path.join(examplesDir, 'onewell.dat'));
+  await expectScreen('onewell-mesh.png');
+  assert.equal(await page.$eval('#message', (m) => m.textContent), '');
+  await page.keyboard.press('Escape');
+  await waitForEnd(0);
+});
+
 // The page's files as a plain static server gives them, on a loopback port.
 function servePage() {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
