@@ -12,6 +12,7 @@
   const kUsageError = 2;  // the status of a run whose options are wrong, as on the command line
   // Where the run reads its data file, in the module's file system.
   const kDataPath = '/data-file';
+  const kReload = 'Reload the page to run again.';
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
@@ -46,6 +47,7 @@
   let keyWaiter = null;         // resolves the run's pending key wait
   let screenFileName = '';      // the PNG name of the screen shown, '' for none
   let firstScreen = false;      // the run has not shown a screen yet
+  let stopped = false;          // the program has stopped and runs nothing again
 
   function sendKey(code) {
     if (keyWaiter !== null) {
@@ -159,15 +161,26 @@
   }
 
   // A fault of the program itself, not of the data file: the page cannot
-  // run it again.
+  // run it again. The first fault is the one shown: what follows from it
+  // (the run's call failing after an abort) says no more.
   function showCrash(error) {
+    if (stopped) return;
+    stopped = true;
     setRunning(null);
     setDataReady(false);
     clearScreen();
     fileInput.disabled = true;
     exampleList.disabled = true;
-    messageBox.textContent = 'The program stopped unexpectedly (' + error +
-                             '). Reload the page to run again.';
+    statusLine.textContent = 'The program stopped unexpectedly. ' + kReload;
+    messageBox.textContent = 'The program stopped unexpectedly (' + error + '). ' + kReload;
+  }
+
+  // Once the program has stopped, a file dropped, chosen or picked is not
+  // run; true then.
+  function refused(name) {
+    if (!stopped) return false;
+    statusLine.textContent = name + ': not run. ' + kReload;
+    return true;
   }
 
   function setRunning(name) {
@@ -227,6 +240,7 @@
 
   // The run of a new file starts with the options chosen now.
   function startRun(name, bytes) {
+    if (refused(name)) return;
     const options = chosenOptions();
     afterRun(() => runOne(name, bytes, options));
   }
@@ -246,6 +260,7 @@
   }
 
   async function runFile(file) {
+    if (refused(file.name)) return;
     let bytes;
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
@@ -322,9 +337,12 @@
     for (const button of dataButtons) {
       button.addEventListener('click', () => saveDataFile(Number(button.dataset.kind)));
     }
+    // Once the program has stopped the page still takes a drop, to refuse it
+    // (else the browser would open the file in its place), but no longer
+    // shows that it would run one.
     document.addEventListener('dragover', (event) => {
       event.preventDefault();
-      document.body.classList.add('dragging');
+      if (!stopped) document.body.classList.add('dragging');
     });
     document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
     document.addEventListener('drop', (event) => {

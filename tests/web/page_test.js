@@ -9,7 +9,7 @@
 // program writes with --csv and --geojson; with the page's run options, the
 // files, screens and warnings must equal the native program's with the same
 // options. A data file padded to 100 MB must show the screens of the file
-// itself.
+// itself; once the program has stopped, no file may run.
 // Usage: node page_test.js <page folder> <source folder> <figures file> <drawdown binary>
 'use strict';
 const { test, before, after } = require('node:test');
@@ -82,7 +82,7 @@ before(async () => {
 });
 
 // Run in the page before its scripts: keeps the program the page loads as
-// window.drawdownProgram, for the tests that look at its memory.
+// window.drawdownProgram, for the tests that look at its memory or stop it.
 // The page's own script sees the factory as before.
 function holdProgram() {
   let factory;
@@ -641,6 +641,89 @@ test('a file the browser cannot read is named so and nothing runs', async () => 
   await waitForEnd(0);
 });
 
+// A page of its own, loaded as the main one is, whose errors go to `errors`.
+async function openPage(address, errors) {
+  const opened = await browser.newPage();
+  opened.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  opened.on('pageerror', (error) => errors.push(String(error)));
+  await opened.evaluateOnNewDocument(holdProgram);
+  await opened.goto(address);
+  await opened.waitForFunction(() => document.body.dataset.ready === 'true', kWait);
+  return opened;
+}
+
+test('once the program has stopped, every new file is refused with the reload message',
+     async () => {
+       const reload = 'Reload the page to run again.';
+       const errors = [];
+       const stopped = await openPage(pageUrl, errors);
+       const state = () => stopped.evaluate(() => {
+         const screen = document.getElementById('screen');
+         const disabled = (id) => document.getElementById(id).disabled;
+         return {
+           status: document.getElementById('status').textContent,
+           message: document.getElementById('message').textContent,
+           disabled: ['data-file', 'example', 'next', 'stop', 'save-png', 'save-csv']
+                         .filter(disabled),
+           screen: screen.dataset.screen ?? null,
+           exitStatus: screen.dataset.exitStatus ?? null,
+         };
+       });
+       try {
+         await stopped.select('#example', 'wells.dat');
+         await stopped.waitForFunction(
+             () => document.getElementById('screen').dataset.screen === 'wells-mesh.png', kWait);
+         // More memory than the program can have, asked for while it waits for a
+         // key: it aborts, as it did on a file larger than its memory.
+         const abort = await stopped.evaluate(() => {
+           try {
+             window.drawdownProgram._malloc(256 * 1024 * 1024);
+           } catch (error) {
+             return String(error);
+           }
+           return 'no abort';
+         });
+         assert.match(abort, /Aborted\(OOM\)/);
+         const stoppedState = {
+           status: `The program stopped unexpectedly. ${reload}`,
+           message: `The program stopped unexpectedly (OOM). ${reload}`,
+           disabled: ['data-file', 'example', 'next', 'stop', 'save-png', 'save-csv'],
+           screen: null,
+           exitStatus: null,
+         };
+         assert.deepEqual(await state(), stoppedState);
+         await stopped.keyboard.press('a');  // no run takes it
+         const ways = [
+           ['onewell.dat', 'the chooser',
+            () => chooseFile(path.join(examplesDir, 'onewell.dat'), stopped)],
+           ['largest.dat', 'a drop', async () => {
+             // Nor does the page show a file dragged over it that it would take.
+             const shown = await stopped.evaluate(() => {
+               document.dispatchEvent(
+                   new DragEvent('dragover', { bubbles: true, cancelable: true }));
+               return document.body.classList.contains('dragging');
+             });
+             assert.equal(shown, false, 'a file dragged over the page is shown taken');
+             await dropFile('largest.dat', fs.readFileSync(path.join(examplesDir, 'largest.dat')),
+                            stopped);
+           }],
+           ['wells.dat', 'the list', () => stopped.select('#example', 'wells.dat')],
+         ];
+         for (const [name, way, give] of ways) {
+           await give();
+           await stopped.waitForFunction(
+               (n) => document.getElementById('status').textContent.startsWith(n), kWait, name);
+           assert.deepEqual(await state(),
+                            { ...stoppedState, status: `${name}: not run. ${reload}` }, way);
+         }
+         assert.deepEqual(errors, []);
+       } finally {
+         await stopped.close();
+       }
+     });
+
 // The page's files as a plain static server gives them, on a loopback port.
 function servePage() {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
@@ -658,26 +741,24 @@ function servePage() {
 
 test('the page runs the same from a static web server', async () => {
   const server = await servePage();
-  const served = await browser.newPage();
-  served.on('console', (message) => {
-    if (message.type() === 'error') consoleErrors.push(message.text());
-  });
-  served.on('pageerror', (error) => consoleErrors.push(String(error)));
   try {
-    await served.goto(`http://127.0.0.1:${server.address().port}/index.html`);
-    await served.waitForFunction(() => document.body.dataset.ready === 'true', kWait);
-    await served.select('#example', 'onewell.dat');
-    await served.waitForFunction(
-        () => document.getElementById('screen').dataset.screen === 'onewell-mesh.png', kWait);
-    const picture = await served.evaluate((letters) => {
-      const lettersOf = new Function(`return ${letters}`)();
-      const canvas = document.getElementById('screen');
-      const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      return { width: canvas.width, height: canvas.height, letters: lettersOf(rgba) };
-    }, pixelLetters.toString());
-    assertSamePicture(picture, await golden('onewell-mesh.png'), 'served onewell-mesh.png');
+    const served = await openPage(`http://127.0.0.1:${server.address().port}/index.html`,
+                                  consoleErrors);
+    try {
+      await served.select('#example', 'onewell.dat');
+      await served.waitForFunction(
+          () => document.getElementById('screen').dataset.screen === 'onewell-mesh.png', kWait);
+      const picture = await served.evaluate((letters) => {
+        const lettersOf = new Function(`return ${letters}`)();
+        const canvas = document.getElementById('screen');
+        const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        return { width: canvas.width, height: canvas.height, letters: lettersOf(rgba) };
+      }, pixelLetters.toString());
+      assertSamePicture(picture, await golden('onewell-mesh.png'), 'served onewell-mesh.png');
+    } finally {
+      await served.close();
+    }
   } finally {
-    await served.close();
     server.close();
   }
 });
