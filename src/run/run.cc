@@ -28,7 +28,7 @@ void AskForDataFileName() {
   ClearConsole();
   WriteLine("Give the name of the data-file");
   WriteText("----> ");
-  model.dataFileName.Assign(ReadLine());
+  model.dataFileName.Assign(ReadLine(kMaxFileName));
 }
 
 // The message on standard output, the account on standard error after
@@ -106,7 +106,7 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options) {
 int Run() {
   InstallBreakHandler();
   AskForDataFileName();
-  OpenDataFile(model.dataFileName.view());
+  OpenDataFile(model.dataFileName.view(), TakeInputAfterLine());
   ClearConsole();
   PlatformOptions options;
   options.keysAhead = [] { return std::string(StandardInputAfterData()); };
