@@ -1,7 +1,9 @@
 #include "run/run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -63,24 +65,29 @@ struct FileOutcome {
   KeyWait wait = KeyWait::kGoOn;
 };
 
-PlatformOptions FilePlatformOptions(const RunOptions& options) {
+// With a window, keys piped to standard input come first, as in the
+// dialogue, but not while a later "-" is still to read its data there.
+PlatformOptions FilePlatformOptions(const RunOptions& options, bool dataLaterOnStandardInput) {
   PlatformOptions platform;
   platform.windowAllowed = !options.noWindow;
   platform.folder = options.outputDir;
   platform.waitForKeys = false;
   platform.reportSaves = !options.quiet;
+  platform.pipedKeys = !dataLaterOnStandardInput;
+  platform.keysAhead = [] { return std::string(StandardInputAfterData()); };
   return platform;
 }
 
 // One data file from an empty store to its last screen; a failure is
 // reported here and ends this file only.
-FileOutcome RunFile(const std::string& file, const RunOptions& options) {
+FileOutcome RunFile(const std::string& file, const RunOptions& options,
+                    bool dataLaterOnStandardInput) {
   const std::string_view name = DataFileName(file);
   model = Model{};
   model.wellFunction = options.wellFunction;
   model.unconfinedCorrection = options.unconfined;
   OpenDataFile(name);
-  Platform platform(name, FilePlatformOptions(options));
+  Platform platform(name, FilePlatformOptions(options, dataLaterOnStandardInput));
   UseSurface(platform);
   UseKeyboard(platform);
   try {
@@ -135,8 +142,10 @@ int RunFiles(const RunOptions& options) {
     return kUsageError;
   }
   int status = 0;
-  for (const std::string& file : options.files) {
-    const FileOutcome outcome = RunFile(file, options);
+  const auto& files = options.files;
+  for (auto file = files.begin(); file != files.end(); ++file) {
+    const bool dataLater = std::find(std::next(file), files.end(), "-") != files.end();
+    const FileOutcome outcome = RunFile(*file, options, dataLater);
     if (status == 0) status = outcome.status;
     // Escape ends the whole run: no later screen and no later file.
     if (outcome.wait == KeyWait::kEscape) break;
