@@ -184,7 +184,9 @@ void ReadTitle() {
 
 }  // namespace
 
-void OpenDataFile(std::string_view name) { input.Open(name); }
+void OpenDataFile(std::string_view name, std::string_view inputAhead) {
+  input.Open(name, inputAhead);
+}
 
 void OpenDataBytes(const char* bytes, std::size_t size) { input.OpenBytes(bytes, size); }
 

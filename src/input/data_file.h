@@ -8,9 +8,11 @@
 namespace drawdown {
 
 // Associates the data file with `name` and opens it; an empty name means
-// standard input. A failed open is not reported here: the first read of
-// ReadDataFile fails with 104.
-void OpenDataFile(std::string_view name);
+// standard input. `inputAhead` are bytes of standard input that someone else
+// read before (the dialogue, reading the name's line): the first bytes of the
+// data from standard input, else kept for StandardInputAfterData. A failed
+// open is not reported here: the first read of ReadDataFile fails with 104.
+void OpenDataFile(std::string_view name, std::string_view inputAhead = {});
 
 // Makes the reader take its bytes from memory (tests, fuzzing); the bytes
 // must outlive ReadDataFile.
@@ -18,13 +20,15 @@ void OpenDataBytes(const char* bytes, std::size_t size);
 
 // Reads the whole file into the store, fills the node coordinates of the
 // spacing and list modes, and closes the file. Throws Failure on a file that
-// was not opened (104), a malformed number (106), a read error (its system
-// error number) or a count beyond its list's capacity (201).
+// was not opened (104), a malformed number or over 1 MiB without one (106),
+// a read error (its system error number) or a count beyond its list's
+// capacity (201).
 void ReadDataFile();
 
-// When the data came from standard input: the bytes the reader took from it
-// past the end of the data (the title's line and its line end), which belong
-// to the keyboard; empty otherwise. Valid until the next OpenDataFile.
+// The bytes of standard input that are read and no part of the data, which
+// belong to the keyboard: when the data came from standard input those the
+// reader took past their end (the title's line and its line end), else the
+// `inputAhead` of OpenDataFile. Valid until the next OpenDataFile.
 std::string_view StandardInputAfterData();
 
 }  // namespace drawdown

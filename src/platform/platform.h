@@ -2,6 +2,8 @@
 // when a display can be opened, else one PNG file per screen. Keys piped to
 // standard input come first, then those of the window, or without one of the
 // terminal; with neither, every key wait after the piped keys gives Enter.
+// The piped keys are one source for the process, so the platforms of a run
+// of files take them in turn.
 #pragma once
 
 #include <functional>
@@ -22,6 +24,7 @@ struct PlatformOptions {
   OutputFolder folder;        // where the PNG files go; by default the working folder
   int keyInput = -1;          // a descriptor to read keys from; -1: pick by itself
   bool waitForKeys = true;    // false: without a window every key wait goes on by itself
+  bool pipedKeys = true;      // false: standard input is left alone, for a later reader
   bool reportSaves = true;    // false: no line on standard error for a saved screen
   std::string sdlLibrary;     // the SDL2 library for the window; empty: the system's
   // Asked at the first key wait: bytes of standard input read ahead of the

@@ -1,7 +1,9 @@
 #include "run/run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -29,7 +31,7 @@ void AskForDataFileName() {
   ClearConsole();
   WriteLine("Give the name of the data-file");
   WriteText("----> ");
-  model.dataFileName.Assign(ReadLine());
+  model.dataFileName.Assign(ReadLine(kMaxFileName));
 }
 
 // The message on standard output, the account on standard error after
@@ -65,25 +67,30 @@ struct FileOutcome {
   KeyWait wait = KeyWait::kGoOn;
 };
 
-PlatformOptions FilePlatformOptions(const RunOptions& options, const OutputFolder& folder) {
+// With a window, keys piped to standard input come first, as in the
+// dialogue, but not while a later "-" is still to read its data there.
+PlatformOptions FilePlatformOptions(const RunOptions& options, const OutputFolder& folder,
+                                    bool dataLaterOnStandardInput) {
   PlatformOptions platform;
   platform.windowAllowed = !options.noWindow;
   platform.folder = folder;
   platform.waitForKeys = false;
   platform.reportSaves = !options.quiet;
+  platform.pipedKeys = !dataLaterOnStandardInput;
+  platform.keysAhead = [] { return std::string(StandardInputAfterData()); };
   return platform;
 }
 
 // One data file from an empty store to its last screen, its files written
 // into `folder`; a failure is reported here and ends this file only.
-FileOutcome RunFile(const std::string& file, const RunOptions& options,
-                    const OutputFolder& folder) {
+FileOutcome RunFile(const std::string& file, const RunOptions& options, const OutputFolder& folder,
+                    bool dataLaterOnStandardInput) {
   const std::string_view name = DataFileName(file);
   model = Model{};
   model.wellFunction = options.wellFunction;
   model.unconfinedCorrection = options.unconfined;
   OpenDataFile(name);
-  Platform platform(name, FilePlatformOptions(options, folder));
+  Platform platform(name, FilePlatformOptions(options, folder, dataLaterOnStandardInput));
   UseSurface(platform);
   UseKeyboard(platform);
   try {
@@ -109,7 +116,7 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options,
 int Run() {
   InstallBreakHandler();
   AskForDataFileName();
-  OpenDataFile(model.dataFileName.view());
+  OpenDataFile(model.dataFileName.view(), TakeInputAfterLine());
   ClearConsole();
   PlatformOptions options;
   options.keysAhead = [] { return std::string(StandardInputAfterData()); };
@@ -141,8 +148,10 @@ int RunFiles(const RunOptions& options) {
     return kUsageError;
   }
   int status = 0;
-  for (const std::string& file : options.files) {
-    const FileOutcome outcome = RunFile(file, options, folder);
+  const auto& files = options.files;
+  for (auto file = files.begin(); file != files.end(); ++file) {
+    const bool dataLater = std::find(std::next(file), files.end(), "-") != files.end();
+    const FileOutcome outcome = RunFile(*file, options, folder, dataLater);
     if (status == 0) status = outcome.status;
     // Escape ends the whole run: no later screen and no later file.
     if (outcome.wait == KeyWait::kEscape) break;
