@@ -530,14 +530,28 @@ test('the picture is enlarged by a whole number and its pixels stay sharp', asyn
   await page.waitForFunction(() => document.getElementById('screen').clientWidth === 640, kWait);
 });
 
-// The parts of an example with `count` bytes `fill` put in right after the
-// one place `after` stands in it: a Buffer, a run of one byte, a Buffer.
-function paddedExample(name, after, fill, count) {
+// The parts of an example with `count` bytes `fill` spread over the gaps
+// between the numbers of its node list (after the line `from`), in runs of
+// at most `run` bytes, as the reader takes no more than 1 MiB between two
+// numbers: Buffers and runs of one byte, in turn.
+function paddedExample(name, from, fill, count, run) {
   const text = fs.readFileSync(path.join(examplesDir, name));
-  const at = text.indexOf(after);
-  assert.ok(at >= 0 && text.indexOf(after, at + 1) < 0, `${name}: "${after}" is not there once`);
-  const cut = at + Buffer.byteLength(after);
-  return [text.subarray(0, cut), { fill: fill.charCodeAt(0), count }, text.subarray(cut)];
+  const parts = [];
+  let at = text.indexOf('\n', text.indexOf(from)) + 1;
+  assert.ok(at > 0, `${name}: no line "${from}"`);
+  parts.push(text.subarray(0, at));
+  for (let left = count; left > 0; left -= run) {
+    // A gap of its own: past the blanks where the last run went, past a number.
+    let number = at;
+    while (text[number] === 0x20) ++number;
+    const gap = text.indexOf(' ', number);
+    assert.ok(gap >= 0, `${name}: too few gaps to spread the padding over`);
+    parts.push(text.subarray(at, gap + 1),
+               { fill: fill.charCodeAt(0), count: Math.min(run, left) });
+    at = gap + 1;
+  }
+  parts.push(text.subarray(at));
+  return parts;
 }
 
 function writeParts(file, parts) {
@@ -564,21 +578,22 @@ function assertSameFolders(actual, expected, what) {
 test('a data file padded to 100 MB runs as the file itself, in the memory the program has',
      async () => {
        const kSize = 100 * 1024 * 1024;
-       // What the reader passes over: the comment that ends a count's line, and
-       // blank lines between the times, which are read from the running text.
+       // Blanks between the listed nodes' numbers, which the reader passes
+       // over: half a MiB in each of the first 200 gaps.
+       const kRun = 512 * 1024;
+       const from = 'mesh mode 0';
        const cases = [
-         { name: 'largest.dat', after: 'aquifer type: 1 unconfined', fill: ' ', times: 5,
-           via: 'the chooser' },
-         { name: 'onewell.dat', after: '\n10', fill: '\n', times: 2, via: 'a drop' },
+         { name: 'largest.dat', fill: ' ', times: 5, via: 'the chooser' },
+         { name: 'largest.dat', fill: ' ', times: 5, via: 'a drop' },
        ];
        const memory = () => page.evaluate(() => window.drawdownProgram.HEAPU8.length);
        const memoryBefore = await memory();
-       for (const { name, after, fill, times, via } of cases) {
+       for (const { name, fill, times, via } of cases) {
          const what = `${name} padded to 100 MB, from ${via}`;
          const folder = fs.mkdtempSync(path.join(scratch, 'padded-'));
          try {
            const file = path.join(folder, name);
-           const parts = paddedExample(name, after, fill, kSize);
+           const parts = paddedExample(name, from, fill, kSize, kRun);
            writeParts(file, parts);
            assert.ok(fs.statSync(file).size > kSize);
            // The native program reads it as the example itself.
