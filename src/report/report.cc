@@ -9,6 +9,7 @@
 #include <new>
 
 #include "model/model.h"
+#include "model/out_of_memory.h"
 #include "model/site.h"
 #include "report/cairo_library.h"
 #include "report/map_page.h"
@@ -153,21 +154,42 @@ ReportFile RenderPngPage(std::string_view stem, int page, std::string_view dataF
   return file;
 }
 
-}  // namespace
+// What is being made, for the failure of a run that runs out of memory.
+std::string_view Making(ReportFormat format) {
+  switch (format) {
+    case ReportFormat::kPdf:
+      return "making the PDF report";
+    case ReportFormat::kSvg:
+      return "making the SVG report";
+    case ReportFormat::kPng:
+      return "making the PNG report";
+  }
+  return "making the report";
+}
 
-std::vector<ReportFile> RenderReport(ReportFormat format, std::string_view stem,
-                                     std::string_view dataFileName) {
-  EnterPhase(Phase::kReport);
+std::vector<ReportFile> Render(ReportFormat format, std::string_view stem,
+                               std::string_view dataFileName) {
   std::vector<ReportFile> files;
   if (format == ReportFormat::kPdf) {
     files.push_back(RenderPdf(stem, dataFileName));
     return files;
   }
   for (int page = 1; page <= PageCount(); ++page) {
+    // The page's site before it is drawn: its surface may fail first.
+    EnterPhase(Phase::kReport);
+    site.time = page - 1;
     files.push_back(format == ReportFormat::kSvg ? RenderSvgPage(stem, page, dataFileName)
                                                  : RenderPngPage(stem, page, dataFileName));
   }
   return files;
+}
+
+}  // namespace
+
+std::vector<ReportFile> RenderReport(ReportFormat format, std::string_view stem,
+                                     std::string_view dataFileName) {
+  EnterPhase(Phase::kReport);
+  return FailOnOutOfMemory(Making(format), [&] { return Render(format, stem, dataFileName); });
 }
 
 }  // namespace drawdown

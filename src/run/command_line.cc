@@ -13,6 +13,7 @@
 
 #include "export/geojson.h"
 #include "model/field_method.h"
+#include "model/out_of_memory.h"
 
 namespace drawdown {
 namespace {
@@ -149,7 +150,9 @@ int UsageError(const CLI::ParseError& error) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
+namespace {
+
+CommandLine Parse(int argc, const char* const* argv) {
   CommandLine commandLine;
   CLI::App app(kDescription, "drawdown");
   app.footer(kFooter);
@@ -171,6 +174,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   std::cout.flush();
   return commandLine;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  return FailOnOutOfMemory("reading the command line", [=] { return Parse(argc, argv); });
 }
 
 }  // namespace drawdown

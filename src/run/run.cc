@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@
 #include "input/data_file.h"
 #include "model/failure.h"
 #include "model/model.h"
+#include "model/out_of_memory.h"
+#include "model/site.h"
 #include "platform/break_handler.h"
 #include "platform/console.h"
 #include "platform/output_folder.h"
@@ -34,7 +37,8 @@ void AskForDataFileName() {
 // The message on standard output, the account on standard error after
 // `source`: the program's name in the dialogue, the file's in a run of files.
 void Report(const Failure& failure, std::string_view source) {
-  const std::string message = failure.Message();
+  Failure::MessageRoom room;
+  const std::string_view message = failure.Message(room);
   std::fwrite(message.data(), 1, message.size(), stdout);
   std::fflush(stdout);
   std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(source.size()), source.data(),
@@ -53,9 +57,25 @@ std::string_view Source(const std::string& file) {
 KeyWait RunPhasesOn(Platform& platform, const std::function<void()>& fieldDone) {
   PreparePhases();
   if (ScreensAheadSuit(platform)) return FieldAndScreensAhead(platform, fieldDone);
-  ComputeDrawdownField();
+  FailOnOutOfMemory("computing the drawdown field", ComputeDrawdownField);
   fieldDone();
   return ShowScreens();
+}
+
+// The platform of a run, made once its data file is open.
+Platform& MakePlatform(std::optional<Platform>& platform, std::string_view dataFileName,
+                       const PlatformOptions& options) {
+  FailOnOutOfMemory("making the screens' surface",
+                    [&] { platform.emplace(dataFileName, options); });
+  UseSurface(*platform);
+  UseKeyboard(*platform);
+  return *platform;
+}
+
+// The warnings of a run, on standard error after `source`.
+void Warn(std::string_view source) {
+  FailOnOutOfMemory("writing the warnings",
+                    [source] { WarnOutsideCooperJacobRange(stderr, source); });
 }
 
 struct FileOutcome {
@@ -79,14 +99,15 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options) {
   model = Model{};
   model.wellFunction = options.wellFunction;
   model.unconfinedCorrection = options.unconfined;
-  OpenDataFile(name);
-  Platform platform(name, FilePlatformOptions(options));
-  UseSurface(platform);
-  UseKeyboard(platform);
+  // What fails before the reader's first token belongs to no phase, not to
+  // the last one of the file before.
+  EnterPhase(Phase::kNone);
+  std::optional<Platform> platform;
   try {
+    FailOnOutOfMemory("opening the data file", [name] { OpenDataFile(name); });
     FileOutcome outcome;
-    outcome.wait = RunPhasesOn(platform, [&] {
-      if (!options.quiet) WarnOutsideCooperJacobRange(stderr, Source(file));
+    outcome.wait = RunPhasesOn(MakePlatform(platform, name, FilePlatformOptions(options)), [&] {
+      if (!options.quiet) Warn(Source(file));
     });
     // The outputs of the file that are written after its phases (the data
     // export, then the report maps) are called here, in that order. An
@@ -95,7 +116,7 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options) {
     WriteReportFiles(options, file);
     return outcome;
   } catch (const Failure& failure) {
-    platform.CloseGraph();
+    if (platform) platform->CloseGraph();
     Report(failure, Source(file));
     return FileOutcome{.status = failure.code()};
   }
@@ -105,23 +126,21 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options) {
 
 int Run() {
   InstallBreakHandler();
-  AskForDataFileName();
-  OpenDataFile(model.dataFileName.view());
-  ClearConsole();
-  PlatformOptions options;
-  options.keysAhead = [] { return std::string(StandardInputAfterData()); };
-  Platform platform(model.dataFileName.view(), options);
-  UseSurface(platform);
-  UseKeyboard(platform);
+  std::optional<Platform> platform;
   try {
+    FailOnOutOfMemory("asking for the data file", AskForDataFileName);
+    FailOnOutOfMemory("opening the data file", [] { OpenDataFile(model.dataFileName.view()); });
+    ClearConsole();
+    PlatformOptions options;
+    options.keysAhead = [] { return std::string(StandardInputAfterData()); };
     // Standard error is no part of the dialogue's contract, so the warnings
     // go there, before the screens they concern.
-    static_cast<void>(
-        RunPhasesOn(platform, [] { WarnOutsideCooperJacobRange(stderr, "drawdown"); }));
+    static_cast<void>(RunPhasesOn(MakePlatform(platform, model.dataFileName.view(), options),
+                                  [] { Warn("drawdown"); }));
     return 0;
   } catch (const Failure& failure) {
     // A screen still shown goes before the message, so the message is seen.
-    platform.CloseGraph();
+    if (platform) platform->CloseGraph();
     Report(failure, "drawdown");
     return failure.code();
   }
@@ -130,7 +149,11 @@ int Run() {
 int RunFiles(const RunOptions& options) {
   InstallBreakHandler();
   std::string detail;
-  if (!options.outputDir.empty() && !PrepareOutputFolder(options.outputDir, detail)) {
+  const bool folderReady =
+      options.outputDir.empty() || FailOnOutOfMemory("preparing the output folder", [&] {
+        return PrepareOutputFolder(options.outputDir, detail);
+      });
+  if (!folderReady) {
     std::fprintf(stderr, "drawdown: %s\n", detail.c_str());
     return kUsageError;
   }
@@ -142,6 +165,19 @@ int RunFiles(const RunOptions& options) {
     if (outcome.wait == KeyWait::kEscape) break;
   }
   return status;
+}
+
+int RunCommandLine(int argc, const char* const* argv) {
+  try {
+    const CommandLine commandLine = ParseCommandLine(argc, argv);
+    if (commandLine.exitStatus) return *commandLine.exitStatus;
+    return RunFiles(commandLine.options);
+  } catch (const Failure& failure) {
+    // What fails outside the files' runs: memory, for the command line or
+    // the output folder.
+    Report(failure, "drawdown");
+    return failure.code();
+  }
 }
 
 }  // namespace drawdown
