@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Memory that runs out ends a run with error 203, never with a signal. The
 # program runs under a sweep of address-space limits (prlimit --as) with every
-# output asked for, from below what loading it takes to above what the whole
-# run takes. Each run ends with status 0 and every output, or with 203, the
+# output asked for, from below what loading its libraries takes to above
+# what the whole run takes. Each run ends with status 0 and every output, or with 203, the
 # "Runtime error 203" line on standard output and a last line on standard
 # error saying what could not be made; either way every file it leaves is
 # whole (the same bytes as an unlimited run's), the files are those written
@@ -112,11 +112,23 @@ check_runs() {
     fail "$example: $ran runs ended well and $failed ran out of memory: the sweep misses one side"
 }
 
+# The bytes that the loadable segments of the ELF file `file` take.
+mapped_bytes() {
+  local total=0 size
+  for size in $(readelf -lW "$1" | awk '$1 == "LOAD" { print $6 }'); do total=$((total + size)); done
+  echo "$total"
+}
+# Below what the kernel maps to start the program, its own segments and the
+# loader's, starting fails past the point of no return, by SIGSEGV: the
+# sweep begins a megabyte above that, where the loader can say what it lacks.
+loader=$(readelf -lW "$drawdown" | sed -n 's/.*Requesting program interpreter: \(.*\)]$/\1/p')
+floor=$(($(mapped_bytes "$drawdown") + $(mapped_bytes "$loader") + 1000000))
+
 # The largest problem the data file takes and a small one, each with its
 # evaluation times, its limits (from, step, to) and its cores: every one,
 # or one each. The steps are no round numbers, so that the limits fall on
 # every part of a page.
-sweeps=("largest.dat 5 4000000 2333000 70000000 all" "wells.dat 3 4000000 3701000 58000000 one")
+sweeps=("largest.dat 5 $floor 2333000 76000000 all" "wells.dat 3 $floor 3701000 64000000 one")
 # The cores this test may use, one a line, for the runs on one core each.
 cores() {
   local range
@@ -132,11 +144,11 @@ for sweep in "${sweeps[@]}"; do
 done
 # Every run at once, a few at a time, each into a folder of its own.
 for sweep in "${sweeps[@]}"; do
-  read -r example _ _ _ _ cores <<<"$sweep"
+  read -r example _ _ _ _ on <<<"$sweep"
   n=0
   for limit in 0 $(cat "${example%.dat}/limits.txt"); do
     core=all
-    [ "$cores" = all ] || core=${allowed[n++ % ${#allowed[@]}]}
+    [ "$on" = all ] || core=${allowed[n++ % ${#allowed[@]}]}
     echo "${example%.dat} $example $limit $core"
   done
 done | xargs -P 8 -L 1 bash -c 'cd "$0" && run "$2" "$1" "limited-$2" "$3"'
