@@ -16,7 +16,8 @@ enum class DataFileKind { kFieldCsv = 0, kContours = 1, kWells = 2, kOutline = 3
 // "<stem>-outline.geojson".
 std::string DataFileNameOf(DataFileKind kind, std::string_view stem);
 
-// The file's text. Fails as the tracer does (the contours only).
+// The file's text. Fails as the tracer does (the contours only), and with
+// 203 when memory runs out.
 std::string DataFileText(DataFileKind kind, const LayerOptions& layers);
 
 }  // namespace drawdown

@@ -29,13 +29,16 @@ class PngEncoder {
   PngEncoder& operator=(const PngEncoder&) = delete;
 
   // The raster's PNG in `bytes` (what they held is replaced). False with a
-  // reason when libpng fails.
+  // reason when libpng fails; throws Failure 203 at the current site when
+  // memory runs out.
   bool Encode(const Raster& raster, std::string& bytes, std::string& reason);
 
   // libpng's and zlib's blocks of one encoding: from the encoder's own memory
   // while it lasts, then from the C library's.
   void* Allocate(std::size_t size);
   void Free(void* block);
+  // The encoding under way fails for lack of memory.
+  void MarkOutOfMemory() { outOfMemory_ = true; }
 
  private:
   // zlib's state at the settings used and libpng's buffers, with room to spare.
@@ -43,6 +46,7 @@ class PngEncoder {
 
   alignas(std::max_align_t) std::byte memory_[kMemoryBytes]{};
   std::size_t used_ = 0;
+  bool outOfMemory_ = false;
 };
 
 // A screen's picture encoded before its key wait, on whatever thread drew it.
@@ -71,7 +75,8 @@ class PngScreens {
   // that cannot be made is known before anything is drawn. False with
   // `detail` naming the file and the system's reason.
   bool Open(std::string& detail);
-  // Writes the open screen's picture and renames it into place.
+  // Writes the open screen's picture and renames it into place. Throws
+  // Failure 203 when memory runs out, the screen's file discarded.
   bool Save(const Raster& raster, std::string& detail);
   // The same for a picture encoded already; one that failed to encode fails
   // here, as it would have in Save.

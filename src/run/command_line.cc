@@ -13,6 +13,7 @@
 
 #include "export/geojson.h"
 #include "model/field_method.h"
+#include "model/out_of_memory.h"
 #include "model/quoted.h"
 
 namespace drawdown {
@@ -160,7 +161,9 @@ int UsageError(const CLI::ParseError& error) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
+namespace {
+
+CommandLine Parse(int argc, const char* const* argv) {
   CommandLine commandLine;
   CLI::App app(kDescription, "drawdown");
   app.footer(kFooter);
@@ -182,6 +185,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   std::cout.flush();
   return commandLine;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  return FailOnOutOfMemory("reading the command line", [=] { return Parse(argc, argv); });
 }
 
 }  // namespace drawdown

@@ -5,6 +5,7 @@
 
 #include "export/data_file_kind.h"
 #include "export/geojson.h"
+#include "model/out_of_memory.h"
 #include "model/site.h"
 #include "platform/atomic_file.h"
 #include "platform/png_file.h"
@@ -48,8 +49,11 @@ std::vector<DataFile> MakeDataFiles(const RunOptions& options, const std::string
 void WriteDataFiles(const RunOptions& options, const OutputFolder& folder,
                     const std::string& file) {
   EnterPhase(Phase::kDataFiles);
-  for (const DataFile& data : MakeDataFiles(options, file)) {
-    WriteFileAtomically(folder, data.name, data.text);
+  const std::vector<DataFile> files =
+      FailOnOutOfMemory("making the data files", [&] { return MakeDataFiles(options, file); });
+  for (const DataFile& data : files) {
+    FailOnOutOfMemory("writing the data files",
+                      [&] { WriteFileAtomically(folder, data.name, data.text); });
   }
 }
 

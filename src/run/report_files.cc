@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/out_of_memory.h"
 #include "model/site.h"
 #include "platform/atomic_file.h"
 #include "platform/png_file.h"
@@ -23,10 +24,8 @@ std::vector<ReportFormat> Distinct(const std::vector<ReportFormat>& formats) {
   return distinct;
 }
 
-}  // namespace
-
-void WriteReportFiles(const RunOptions& options, const OutputFolder& folder,
-                      const std::string& file) {
+// Every page is made before any file is written, as the data files are.
+std::vector<ReportFile> MakeReportFiles(const RunOptions& options, const std::string& file) {
   const std::string stem = ScreenFileStem(DataFileName(file));
   std::vector<ReportFile> files;
   for (const ReportFormat format : Distinct(options.reports)) {
@@ -34,9 +33,20 @@ void WriteReportFiles(const RunOptions& options, const OutputFolder& folder,
       files.push_back(std::move(page));
     }
   }
+  return files;
+}
+
+}  // namespace
+
+void WriteReportFiles(const RunOptions& options, const OutputFolder& folder,
+                      const std::string& file) {
+  EnterPhase(Phase::kReport);
+  const std::vector<ReportFile> files =
+      FailOnOutOfMemory("making the report", [&] { return MakeReportFiles(options, file); });
   EnterPhase(Phase::kReport);
   for (const ReportFile& report : files) {
-    WriteFileAtomically(folder, report.name, report.bytes);
+    FailOnOutOfMemory("writing the report",
+                      [&] { WriteFileAtomically(folder, report.name, report.bytes); });
   }
 }
 

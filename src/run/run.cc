@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,9 @@
 #include "input/data_file.h"
 #include "model/failure.h"
 #include "model/model.h"
+#include "model/out_of_memory.h"
 #include "model/quoted.h"
+#include "model/site.h"
 #include "platform/break_handler.h"
 #include "platform/console.h"
 #include "platform/output_folder.h"
@@ -37,7 +40,8 @@ void AskForDataFileName() {
 // The message on standard output, the account on standard error after
 // `source`: the program's name in the dialogue, the file's in a run of files.
 void Report(const Failure& failure, std::string_view source) {
-  const std::string message = failure.Message();
+  Failure::MessageRoom room;
+  const std::string_view message = failure.Message(room);
   std::fwrite(message.data(), 1, message.size(), stdout);
   std::fflush(stdout);
   std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(source.size()), source.data(),
@@ -57,9 +61,25 @@ std::string Source(const std::string& file) {
 KeyWait RunPhasesOn(Platform& platform, const std::function<void()>& fieldDone) {
   PreparePhases();
   if (ScreensAheadSuit(platform)) return FieldAndScreensAhead(platform, fieldDone);
-  ComputeDrawdownField();
+  FailOnOutOfMemory("computing the drawdown field", ComputeDrawdownField);
   fieldDone();
   return ShowScreens();
+}
+
+// The platform of a run, made once its data file is open.
+Platform& MakePlatform(std::optional<Platform>& platform, std::string_view dataFileName,
+                       const PlatformOptions& options) {
+  FailOnOutOfMemory("making the screens' surface",
+                    [&] { platform.emplace(dataFileName, options); });
+  UseSurface(*platform);
+  UseKeyboard(*platform);
+  return *platform;
+}
+
+// The warnings of a run, on standard error after `source`.
+void Warn(std::string_view source) {
+  FailOnOutOfMemory("writing the warnings",
+                    [source] { WarnOutsideCooperJacobRange(stderr, source); });
 }
 
 struct FileOutcome {
@@ -89,14 +109,17 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options, const Ou
   model = Model{};
   model.wellFunction = options.wellFunction;
   model.unconfinedCorrection = options.unconfined;
-  OpenDataFile(name);
-  Platform platform(name, FilePlatformOptions(options, folder, dataLaterOnStandardInput));
-  UseSurface(platform);
-  UseKeyboard(platform);
+  // What fails before the reader's first token belongs to no phase, not to
+  // the last one of the file before.
+  EnterPhase(Phase::kNone);
+  std::optional<Platform> platform;
   try {
+    FailOnOutOfMemory("opening the data file", [name] { OpenDataFile(name); });
+    const PlatformOptions platformOptions =
+        FilePlatformOptions(options, folder, dataLaterOnStandardInput);
     FileOutcome outcome;
-    outcome.wait = RunPhasesOn(platform, [&] {
-      if (!options.quiet) WarnOutsideCooperJacobRange(stderr, Source(file));
+    outcome.wait = RunPhasesOn(MakePlatform(platform, name, platformOptions), [&] {
+      if (!options.quiet) Warn(Source(file));
     });
     // The outputs of the file that are written after its phases (the data
     // export, then the report maps) are called here, in that order. An
@@ -105,7 +128,7 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options, const Ou
     WriteReportFiles(options, folder, file);
     return outcome;
   } catch (const Failure& failure) {
-    platform.CloseGraph();
+    if (platform) platform->CloseGraph();
     Report(failure, Source(file));
     return FileOutcome{.status = failure.code()};
   }
@@ -115,23 +138,22 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options, const Ou
 
 int Run() {
   InstallBreakHandler();
-  AskForDataFileName();
-  OpenDataFile(model.dataFileName.view(), TakeInputAfterLine());
-  ClearConsole();
-  PlatformOptions options;
-  options.keysAhead = [] { return std::string(StandardInputAfterData()); };
-  Platform platform(model.dataFileName.view(), options);
-  UseSurface(platform);
-  UseKeyboard(platform);
+  std::optional<Platform> platform;
   try {
+    FailOnOutOfMemory("asking for the data file", AskForDataFileName);
+    FailOnOutOfMemory("opening the data file",
+                      [] { OpenDataFile(model.dataFileName.view(), TakeInputAfterLine()); });
+    ClearConsole();
+    PlatformOptions options;
+    options.keysAhead = [] { return std::string(StandardInputAfterData()); };
     // Standard error is no part of the dialogue's contract, so the warnings
     // go there, before the screens they concern.
-    static_cast<void>(
-        RunPhasesOn(platform, [] { WarnOutsideCooperJacobRange(stderr, "drawdown"); }));
+    static_cast<void>(RunPhasesOn(MakePlatform(platform, model.dataFileName.view(), options),
+                                  [] { Warn("drawdown"); }));
     return 0;
   } catch (const Failure& failure) {
     // A screen still shown goes before the message, so the message is seen.
-    platform.CloseGraph();
+    if (platform) platform->CloseGraph();
     Report(failure, "drawdown");
     return failure.code();
   }
@@ -141,9 +163,13 @@ int RunFiles(const RunOptions& options) {
   InstallBreakHandler();
   // Opened once for the whole run: the files of every data file go where
   // the folder is, also if it was moved or renamed meanwhile.
-  OutputFolder folder(options.outputDir);
+  OutputFolder folder = FailOnOutOfMemory("preparing the output folder",
+                                          [&] { return OutputFolder(options.outputDir); });
   std::string detail;
-  if (!options.outputDir.empty() && !PrepareOutputFolder(folder, detail)) {
+  const bool folderReady = options.outputDir.empty() ||
+                           FailOnOutOfMemory("preparing the output folder",
+                                             [&] { return PrepareOutputFolder(folder, detail); });
+  if (!folderReady) {
     std::fprintf(stderr, "drawdown: %s\n", detail.c_str());
     return kUsageError;
   }
@@ -157,6 +183,19 @@ int RunFiles(const RunOptions& options) {
     if (outcome.wait == KeyWait::kEscape) break;
   }
   return status;
+}
+
+int RunCommandLine(int argc, const char* const* argv) {
+  try {
+    const CommandLine commandLine = ParseCommandLine(argc, argv);
+    if (commandLine.exitStatus) return *commandLine.exitStatus;
+    return RunFiles(commandLine.options);
+  } catch (const Failure& failure) {
+    // What fails outside the files' runs: memory, for the command line or
+    // the output folder.
+    Report(failure, "drawdown");
+    return failure.code();
+  }
 }
 
 }  // namespace drawdown

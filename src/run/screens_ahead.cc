@@ -8,6 +8,7 @@
 #include "drawdown/drawdown_field.h"
 #include "gfx/canvas.h"
 #include "model/model.h"
+#include "model/out_of_memory.h"
 #include "parallel/concurrent_steps.h"
 #include "platform/png_file.h"
 #include "screens/contour_screen.h"
@@ -49,16 +50,22 @@ bool ScreensAheadSuit(Platform& platform) {
 }
 
 KeyWait FieldAndScreensAhead(Platform& platform, const std::function<void()>& fieldDone) {
-  for (EncodedPicture& picture : pictures) picture.bytes.reserve(kPictureRoom);
-  const FieldCoefficients coefficients = PrepareDrawdownField();
+  const FieldCoefficients coefficients =
+      FailOnOutOfMemory("computing the drawdown field", PrepareDrawdownField);
+  FailOnOutOfMemory("making room for the screens' pictures", [] {
+    for (EncodedPicture& picture : pictures) picture.bytes.reserve(kPictureRoom);
+  });
   const int times = model.timeCount > 0 ? model.timeCount : 0;
   std::array<std::exception_ptr, ConcurrentSteps::kMaxSteps> fieldFailures;
   std::latch fieldComputed(times);
   // A time whose field failed draws nothing: the run ends at that failure.
+  // Memory that runs out on a step's thread is a failure there, at the
+  // site of that thread's phase.
   const auto step = [&](int k) {
     if (k > 0) {
       try {
-        ComputeDrawdownTime(coefficients, k);
+        FailOnOutOfMemory("computing the drawdown field",
+                          [&] { ComputeDrawdownTime(coefficients, k); });
       } catch (...) {
         fieldFailures[k] = std::current_exception();
         fieldComputed.count_down();
@@ -66,7 +73,7 @@ KeyWait FieldAndScreensAhead(Platform& platform, const std::function<void()>& fi
       }
       fieldComputed.count_down();
     }
-    DrawAndEncode(k);
+    FailOnOutOfMemory("drawing the screen", [k] { DrawAndEncode(k); });
   };
   ConcurrentSteps steps(times + 1, step);
   fieldComputed.wait();
@@ -75,10 +82,12 @@ KeyWait FieldAndScreensAhead(Platform& platform, const std::function<void()>& fi
   }
   fieldDone();
   for (int k = 0; k <= times; ++k) {
-    platform.StartDrawnScreen();
+    FailOnOutOfMemory("starting the screen", [&platform] { platform.StartDrawnScreen(); });
     steps.Finish(k);
     platform.TakePicture(pictures[k]);
-    if (WaitForKey() == KeyWait::kEscape) return KeyWait::kEscape;
+    if (FailOnOutOfMemory("showing the screen", WaitForKey) == KeyWait::kEscape) {
+      return KeyWait::kEscape;
+    }
   }
   return KeyWait::kGoOn;
 }
