@@ -1,12 +1,14 @@
 // The dialogue and the data file through the real binary.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "run_program.h"
 
@@ -229,6 +231,55 @@ TEST(Dialogue, NameIsTheFirstTwentyCharacters) {
   const ProgramResult result = RunProgram("a name with blanks 12.dat\n", dir);
   EXPECT_EQ(result.status, 106);
   EXPECT_EQ(result.out, std::string(kPrompt) + "Runtime error 106 at 0001:0001.\r\n");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Standard input is a device of zeros, with limits that end a run that
+// would read it for ever (CPU time) or keep what it reads (address space).
+void EndlessZeros() {
+  const int zeros = open("/dev/zero", O_RDONLY);
+  dup2(zeros, STDIN_FILENO);
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  const rlimit cpu{20, 20};
+  setrlimit(RLIMIT_CPU, &cpu);
+  // The sanitizer reserves its shadow memory as address space.
+  if (!kSanitized) {
+    constexpr rlim_t kAddressSpace = rlim_t{32} << 20;
+    const rlimit space{kAddressSpace, kAddressSpace};
+    setrlimit(RLIMIT_AS, &space);
+  }
+}
+
+// The dialogue's name line ends after 1 MiB of zeros: its first 20 bytes are
+// NUL, a name that reads standard input, whose zeros are separators; the
+// data file named on the command line is zeros from the start. Each ends
+// after 1 MiB of them, where the reader gave up.
+TEST(EndlessInput, ADeviceOfZerosEndsWith106) {
+  const std::string gaveUp =
+      "data file line 1, column 1048577: more than 1048576 bytes without a number\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {{}, std::string(kPrompt) + "Runtime error 106 at 0001:FFFF.\r\n", "drawdown: " + gaveUp},
+      {{"/dev/zero"}, "Runtime error 106 at 0001:FFFF.\r\n", "/dev/zero: " + gaveUp},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "the dialogue" : c.arguments[0]);
+    const ProgramResult result = RunProgram(c.arguments, "", MakeWorkDir("zeros"), EndlessZeros);
+    EXPECT_EQ(result.status, 106);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+  }
 }
 
 }  // namespace

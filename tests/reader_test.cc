@@ -537,6 +537,61 @@ TEST_F(ReaderFiles, ClosesTheFileWhateverEndsTheRead) {
   }
 }
 
+// No stretch the reader passes over (separators, a line's rest, a number's
+// text, the title's line) may run past 1 MiB; the one that does fails where
+// the reader gives up: a number where it begins, else at the byte past the
+// limit.
+TEST(DataFile, AStretchOfMoreThanAMebibyteIsMalformed) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const std::string withoutTitle = SpacingExample().substr(0, SpacingExample().rfind("One well"));
+  const std::string noMore = " bytes without a number";
+  const struct {
+    const char* name;
+    std::string file;
+    Location location;  // {0, 0}: read whole
+    std::string detail;
+  } cases[] = {
+      {"NUL bytes first", std::string(kMiB, '\0') + SpacingExample(), {}, ""},
+      {"one NUL more",
+       std::string(kMiB + 1, '\0') + SpacingExample(),
+       {1, 0xFFFF},
+       "data file line 1, column 1048577: more than 1048576" + noMore},
+      {"blank lines",
+       std::string(kMiB + 1, '\n') + SpacingExample(),
+       {0xFFFF, 1},
+       "data file line 1048577, column 1: more than 1048576" + noMore},
+      // The blank, the comment and the LF after the first number.
+      {"a comment", "0 " + std::string(kMiB - 2, 'c') + "\n" + SpacingExample().substr(12), {}, ""},
+      {"a longer comment",
+       "0 " + std::string(kMiB - 1, 'c') + "\n",
+       {1, 0xFFFF},
+       "data file line 1, column 1048578: more than 1048576" + noMore},
+      {"a long number", std::string(kMiB, '0') + "\n", {}, ""},
+      {"a longer number",
+       std::string(kMiB + 1, '0') + "\n",
+       {1, 1},
+       "data file line 1, column 1: \"" + std::string(32, '0') +
+           "...\" (its first 32 characters) runs on for more than 1048576 bytes"},
+      // The line end after the last level, then the title's line to its end.
+      {"a long title", withoutTitle + std::string(kMiB - 2, 't'), {}, ""},
+      {"a longer title",
+       withoutTitle + std::string(kMiB - 1, 't'),
+       {16, 0xFFFF},
+       "data file line 16, column 1048575: more than 1048576" + noMore},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = ReadText(c.file);
+    EXPECT_EQ(outcome.code, c.detail.empty() ? 0 : kMalformedNumber) << outcome.detail;
+    EXPECT_EQ(outcome.location.segment, c.location.segment);
+    EXPECT_EQ(outcome.location.offset, c.location.offset);
+    EXPECT_EQ(outcome.detail, c.detail);
+  }
+  const Outcome longTitle = ReadText(withoutTitle + std::string(kMiB - 2, 't'));
+  ASSERT_EQ(longTitle.code, 0);
+  EXPECT_EQ(longTitle.problem.title, std::string(80, 't'));
+}
+
 TEST_F(ReaderFiles, ReportsFilesThatCannotBeRead) {
   const struct {
     const char* name;

@@ -10,6 +10,9 @@
   const kEscape = 27;
   const kEnter = 13;
   const kUsageError = 2;  // the status of a run whose options are wrong, as on the command line
+  // Where the run reads its data file, in the module's file system.
+  const kDataPath = '/data-file';
+  const kReload = 'Reload the page to run again.';
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
@@ -44,6 +47,7 @@
   let keyWaiter = null;         // resolves the run's pending key wait
   let screenFileName = '';      // the PNG name of the screen shown, '' for none
   let firstScreen = false;      // the run has not shown a screen yet
+  let stopped = false;          // the program has stopped and runs nothing again
 
   function sendKey(code) {
     if (keyWaiter !== null) {
@@ -147,27 +151,36 @@
              crs: crsInput.value };
   }
 
-  // A copy of `bytes` in the program's memory, which the caller frees.
-  function copyIn(bytes) {
-    const pointer = program._malloc(Math.max(bytes.length, 1));
+  // A copy of `text` in the program's memory, NUL-terminated, which the
+  // caller frees.
+  function copyInText(text) {
+    const bytes = new TextEncoder().encode(text + '\0');
+    const pointer = program._malloc(bytes.length);
     program.HEAPU8.set(bytes, pointer);
     return pointer;
   }
 
-  function copyInText(text) {
-    return copyIn(new TextEncoder().encode(text + '\0'));
-  }
-
   // A fault of the program itself, not of the data file: the page cannot
-  // run it again.
+  // run it again. The first fault is the one shown: what follows from it
+  // (the run's call failing after an abort) says no more.
   function showCrash(error) {
+    if (stopped) return;
+    stopped = true;
     setRunning(null);
     setDataReady(false);
     clearScreen();
     fileInput.disabled = true;
     exampleList.disabled = true;
-    messageBox.textContent = 'The program stopped unexpectedly (' + error +
-                             '). Reload the page to run again.';
+    statusLine.textContent = 'The program stopped unexpectedly. ' + kReload;
+    messageBox.textContent = 'The program stopped unexpectedly (' + error + '). ' + kReload;
+  }
+
+  // Once the program has stopped, a file dropped, chosen or picked is not
+  // run; true then.
+  function refused(name) {
+    if (!stopped) return false;
+    statusLine.textContent = name + ': not run. ' + kReload;
+    return true;
   }
 
   function setRunning(name) {
@@ -195,17 +208,17 @@
     statusLine.textContent = name + ': any key goes on to the next screen, Escape ends the run.';
     setRunning(name);
     canvas.focus();
-    const pointers = [copyInText(name), copyIn(bytes), copyInText(options.wellFunction),
-                      copyInText(options.unconfined), copyInText(options.crs)];
-    const [namePointer, bytesPointer, ...optionPointers] = pointers;
+    // The file system keeps the bytes themselves, not a copy.
+    program.FS.writeFile(kDataPath, bytes, { canOwn: true });
+    const pointers = [name, kDataPath, options.wellFunction, options.unconfined, options.crs]
+                         .map(copyInText);
     let status;
     try {
-      status = await program.ccall('RunInBrowser', 'number', ['number', 'number', 'number',
-                                   'number', 'number', 'number'],
-                                   [namePointer, bytesPointer, bytes.length, ...optionPointers],
-                                   { async: true });
+      status = await program.ccall('RunInBrowser', 'number', pointers.map(() => 'number'),
+                                   pointers, { async: true });
     } finally {
       pointers.forEach((pointer) => program._free(pointer));
+      program.FS.unlink(kDataPath);
       setRunning(null);
       keys = [];
     }
@@ -213,18 +226,31 @@
     canvas.dataset.exitStatus = String(status);
   }
 
-  // A new file ends the run going on, as Escape would, and starts after it
-  // with the options chosen now.
-  function startRun(name, bytes) {
+  // A new file ends the run going on, as Escape would; `next` follows it
+  // unless another file came in the meantime.
+  function afterRun(next) {
     const number = ++requested;
-    const options = chosenOptions();
     delete canvas.dataset.exitStatus;
     if (running) {
       keys = [];
       sendKey(kEscape);
     }
-    runs = runs.then(() => (number === requested ? runOne(name, bytes, options) : undefined))
-               .catch(showCrash);
+    runs = runs.then(() => (number === requested ? next() : undefined)).catch(showCrash);
+  }
+
+  // The run of a new file starts with the options chosen now.
+  function startRun(name, bytes) {
+    if (refused(name)) return;
+    const options = chosenOptions();
+    afterRun(() => runOne(name, bytes, options));
+  }
+
+  // The browser could not read the file chosen: gone from the disk since, or
+  // too large for the browser's memory.
+  function showUnread(name, error) {
+    warningsBox.textContent = '';
+    messageBox.textContent = 'The browser could not read ' + name + ' (' + error + ').';
+    statusLine.textContent = name + ': not run. Choose a data file to run again.';
   }
 
   // The time from the choice to the first screen is measured between these.
@@ -234,7 +260,14 @@
   }
 
   async function runFile(file) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (refused(file.name)) return;
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+      afterRun(() => showUnread(file.name, error));
+      return;
+    }
     startRun(file.name, bytes);
   }
 
@@ -304,9 +337,12 @@
     for (const button of dataButtons) {
       button.addEventListener('click', () => saveDataFile(Number(button.dataset.kind)));
     }
+    // Once the program has stopped the page still takes a drop, to refuse it
+    // (else the browser would open the file in its place), but no longer
+    // shows that it would run one.
     document.addEventListener('dragover', (event) => {
       event.preventDefault();
-      document.body.classList.add('dragging');
+      if (!stopped) document.body.classList.add('dragging');
     });
     document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
     document.addEventListener('drop', (event) => {

@@ -1,6 +1,7 @@
 #include "export/data_file_kind.h"
 
 #include "export/field_csv.h"
+#include "model/out_of_memory.h"
 
 namespace drawdown {
 
@@ -19,8 +20,10 @@ std::string DataFileNameOf(DataFileKind kind, std::string_view stem) {
   return name;
 }
 
-std::string DataFileText(DataFileKind kind, const Problem& problem, const Mesh& mesh,
-                         const Field& field, const LayerOptions& layers) {
+namespace {
+
+std::string TextOf(DataFileKind kind, const Problem& problem, const Mesh& mesh, const Field& field,
+                   const LayerOptions& layers) {
   switch (kind) {
     case DataFileKind::kFieldCsv:
       return FieldCsv(problem, field);
@@ -32,6 +35,29 @@ std::string DataFileText(DataFileKind kind, const Problem& problem, const Mesh& 
       return OutlineGeoJson(problem, layers);
   }
   return {};
+}
+
+// What is being made, for the failure of a run that runs out of memory.
+std::string_view Making(DataFileKind kind) {
+  switch (kind) {
+    case DataFileKind::kFieldCsv:
+      return "making the field CSV";
+    case DataFileKind::kContours:
+      return "making the contours GeoJSON";
+    case DataFileKind::kWells:
+      return "making the wells GeoJSON";
+    case DataFileKind::kOutline:
+      return "making the outline GeoJSON";
+  }
+  return "making a data file";
+}
+
+}  // namespace
+
+std::string DataFileText(DataFileKind kind, const Problem& problem, const Mesh& mesh,
+                         const Field& field, const LayerOptions& layers) {
+  return FailOnOutOfMemory(Making(kind),
+                           [&] { return TextOf(kind, problem, mesh, field, layers); });
 }
 
 }  // namespace drawdown

@@ -17,7 +17,8 @@ enum class DataFileKind { kFieldCsv = 0, kContours = 1, kWells = 2, kOutline = 3
 std::string DataFileNameOf(DataFileKind kind, std::string_view stem);
 
 // The file's text, of `problem` and the `mesh` and `field` computed for it.
-// Fails as the tracer does (the contours only).
+// Fails as the tracer does (the contours only), and with 203 when memory
+// runs out.
 std::string DataFileText(DataFileKind kind, const Problem& problem, const Mesh& mesh,
                          const Field& field, const LayerOptions& layers);
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -15,13 +16,19 @@ constexpr unsigned char kEndOfFileByte = 26;
 
 }  // namespace
 
-void ByteStream::OpenFile(const char* name) {
+void ByteStream::OpenFile(const char* name, std::string_view inputAhead) {
   Close();
   *this = ByteStream{};
   if (name[0] == '\0') {
     fd_ = STDIN_FILENO;
     standardInput_ = true;
+    buffer_.assign(inputAhead.begin(), inputAhead.end());
+    buffer_.resize(std::max(buffer_.size(), kChunk));
+    next_ = buffer_.data();
+    end_ = next_ + inputAhead.size();
   } else {
+    aheadOfFile_ = inputAhead;
+    buffer_.resize(kChunk);
     fd_ = open(name, O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
       openError_ = errno;
@@ -41,7 +48,8 @@ void ByteStream::OpenBytes(const char* bytes, std::size_t size) {
 }
 
 std::string_view ByteStream::UnreadInput() const {
-  if (!standardInput_ || next_ == nullptr) return {};
+  if (!standardInput_) return aheadOfFile_;
+  if (next_ == nullptr) return {};
   const unsigned char* first = atEndByte_ ? next_ + 1 : next_;
   return {reinterpret_cast<const char*>(first), static_cast<std::size_t>(end_ - first)};
 }
@@ -66,9 +74,9 @@ std::size_t ByteStream::ReadSome(unsigned char* into, std::size_t room) {
 }
 
 bool ByteStream::Refill() {
-  const std::size_t got = ReadSome(buffer_, kChunk);
-  next_ = buffer_;
-  end_ = buffer_ + got;
+  const std::size_t got = ReadSome(buffer_.data(), buffer_.size());
+  next_ = buffer_.data();
+  end_ = next_ + got;
   return got > 0;
 }
 
@@ -78,14 +86,15 @@ void ByteStream::PassOverByteOrderMark() {
   static constexpr unsigned char kMark[] = {0xEF, 0xBB, 0xBF};
   atStart_ = false;
   if (fd_ >= 0) {
-    std::size_t have = 0;
+    // The bytes read ahead, if any, stand at the buffer's start.
+    auto have = static_cast<std::size_t>(end_ - next_);
     while (have < sizeof kMark) {
-      const std::size_t got = ReadSome(buffer_ + have, kChunk - have);
+      const std::size_t got = ReadSome(buffer_.data() + have, buffer_.size() - have);
       if (got == 0) break;
       have += got;
     }
-    next_ = buffer_;
-    end_ = buffer_ + have;
+    next_ = buffer_.data();
+    end_ = next_ + have;
   }
   if (end_ - next_ >= 3 && std::memcmp(next_, kMark, sizeof kMark) == 0) next_ += sizeof kMark;
 }

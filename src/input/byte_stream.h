@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace drawdown {
 
@@ -20,8 +22,10 @@ class ByteStream {
   static constexpr int kEnd = -1;
 
   // Opens the file `name` (a NUL-terminated path), or standard input when it
-  // is empty. On failure the stream stays closed and openError() tells why.
-  void OpenFile(const char* name);
+  // is empty. `inputAhead` are bytes of standard input someone else read
+  // before: standard input's first bytes, or for a named file the start of
+  // UnreadInput. On failure the stream stays closed and openError() tells why.
+  void OpenFile(const char* name, std::string_view inputAhead = {});
   // Takes the bytes from memory; they must outlive the reading.
   void OpenBytes(const char* bytes, std::size_t size);
   // Closes the file; the bytes read ahead stay for UnreadInput.
@@ -34,8 +38,9 @@ class ByteStream {
   int readError() const { return readError_; }
   TextPosition position() const { return position_; }
   // Standard input is read in blocks, so a block may hold more than the data:
-  // the bytes read from it and not taken (nor byte 26 that ended it). Empty
-  // for a named file. Valid until the stream is opened again.
+  // the bytes read from it and not taken (nor byte 26 that ended it). For a
+  // named file the bytes read ahead of it. Valid until the stream is opened
+  // again.
   std::string_view UnreadInput() const;
 
   // The next byte (0 to 255) without taking it, or kEnd at byte 26, at the
@@ -66,7 +71,8 @@ class ByteStream {
   TextPosition position_;
   const unsigned char* next_ = nullptr;
   const unsigned char* end_ = nullptr;
-  unsigned char buffer_[kChunk] = {};
+  std::vector<unsigned char> buffer_;  // at the start: standard input read ahead
+  std::string aheadOfFile_;            // standard input read ahead of a named file
 };
 
 }  // namespace drawdown

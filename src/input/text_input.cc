@@ -26,17 +26,30 @@ void FailInDataFile(int code, TextPosition at, std::string_view what) {
                 std::move(detail));
 }
 
-void TextInput::Open(std::string_view name) {
+void TextInput::Open(std::string_view name, std::string_view inputAhead) {
   // The system takes the name up to a NUL byte, and so does the message.
   name_.assign(name.substr(0, name.find('\0')));
   code_ = 0;
-  stream_.OpenFile(name_.c_str());
+  stretch_ = 0;
+  stream_.OpenFile(name_.c_str(), inputAhead);
 }
 
 void TextInput::OpenBytes(const char* bytes, std::size_t size) {
   name_.clear();
   code_ = 0;
+  stretch_ = 0;
   stream_.OpenBytes(bytes, size);
+}
+
+bool TextInput::Pass() {
+  if (stretch_ == kMaxStretch) {
+    Record(kMalformedNumber, stream_.position(),
+           "more than " + std::to_string(kMaxStretch) + " bytes without a number");
+    return false;
+  }
+  ++stretch_;
+  stream_.Advance();
+  return true;
 }
 
 bool TextInput::ReadToken(int keep) {
@@ -44,8 +57,11 @@ bool TextInput::ReadToken(int keep) {
   tokenCut_ = false;
   if (!stream_.isOpen()) RecordNotOpened();
   if (code_ != 0) return false;
-  while (IsSeparator(stream_.Peek())) stream_.Advance();
+  while (IsSeparator(stream_.Peek())) {
+    if (!Pass()) return false;
+  }
   tokenPosition_ = stream_.position();
+  stretch_ = 0;
   for (int byte = stream_.Peek(); byte != ByteStream::kEnd && !IsSeparator(byte);
        byte = stream_.Peek()) {
     if (tokenLength_ < keep) {
@@ -53,8 +69,15 @@ bool TextInput::ReadToken(int keep) {
     } else {
       tokenCut_ = true;
     }
+    if (stretch_ == kMaxStretch) {
+      Record(kMalformedNumber, tokenPosition_,
+             QuotedToken() + " runs on for more than " + std::to_string(kMaxStretch) + " bytes");
+      return false;
+    }
+    ++stretch_;
     stream_.Advance();
   }
+  stretch_ = 0;
   return tokenLength_ > 0;
 }
 
@@ -97,10 +120,9 @@ void TextInput::SkipLine() {
   if (!stream_.isOpen()) RecordNotOpened();
   if (code_ != 0) return;
   for (int byte = stream_.Peek(); byte != ByteStream::kEnd; byte = stream_.Peek()) {
-    stream_.Advance();
-    if (byte == kLf) return;
+    if (!Pass() || byte == kLf) return;
     if (byte == kCr) {
-      if (stream_.Peek() == kLf) stream_.Advance();
+      if (stream_.Peek() == kLf) Pass();
       return;
     }
   }
@@ -113,8 +135,8 @@ std::string TextInput::ReadTitle(int limit) {
   for (int byte = stream_.Peek(); static_cast<int>(title.size()) < limit &&
                                   byte != ByteStream::kEnd && byte != kCr && byte != kLf;
        byte = stream_.Peek()) {
+    if (!Pass()) break;
     title += static_cast<char>(byte);
-    stream_.Advance();
   }
   return title;
 }
@@ -137,6 +159,9 @@ void TextInput::Test() {
 
 void TextInput::Finish() {
   if (name_[0] == '\0') SkipLine();
+  // Only the stretch can have failed here: a read error past the data is
+  // the keys' end of input, as it always was.
+  if (code_ != 0) Test();
   stream_.Close();
 }
 

@@ -3,6 +3,7 @@
 // by the next Test(), so a line or list entry is read to its end first.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,13 @@
 
 namespace drawdown {
 
+// The most bytes the reader takes in one stretch: between two numbers
+// (separators, the rest of a line, line ends), within one number, and from
+// the last number to the end of the title's line. No data file needs nearly
+// so many; an endless input (a device of zeros) so fails with 106 instead of
+// being read for ever.
+inline constexpr std::uint32_t kMaxStretch = std::uint32_t{1} << 20;
+
 // Throws Failure `code` at `at`, its detail "data file line L, column C: "
 // followed by `what`.
 [[noreturn]] void FailInDataFile(int code, TextPosition at, std::string_view what);
@@ -20,12 +28,15 @@ namespace drawdown {
 class TextInput {
  public:
   // `name` whole, up to a NUL byte; empty means standard input.
-  void Open(std::string_view name);
+  // `inputAhead`: standard input read before by someone else (see
+  // ByteStream::OpenFile).
+  void Open(std::string_view name, std::string_view inputAhead = {});
   void OpenBytes(const char* bytes, std::size_t size);
   void Close() { stream_.Close(); }
 
   // A number of the stream; 0 at the end of the file, when a fault is
-  // already recorded, or when the token is malformed (recorded: 106).
+  // already recorded, or when the token is malformed or a stretch too long
+  // (recorded: 106).
   Integer ReadInteger();
   Real ReadReal();
   // Passes over the rest of the line and its line end (CR LF, CR or LF).
@@ -36,7 +47,8 @@ class TextInput {
   void Test();
   // Ends the data after its title: from standard input the rest of the
   // title's line and its line end are passed over, so that what follows is
-  // left for the keyboard (UnreadInput), then the file is closed.
+  // left for the keyboard (UnreadInput), then the file is closed. Throws 106
+  // when that line is too long.
   void Finish();
   std::string_view UnreadInput() const { return stream_.UnreadInput(); }
 
@@ -47,6 +59,9 @@ class TextInput {
   // Passes over separators and collects the next token, keeping its first
   // `keep` bytes; false when the file ends first or a fault is recorded.
   bool ReadToken(int keep);
+  // Takes the next byte as part of the stretch; false, with 106 recorded,
+  // when the stretch already holds kMaxStretch bytes.
+  bool Pass();
   void RecordNotOpened();
   void Record(int code, TextPosition at, std::string what);
   std::string QuotedToken() const;
@@ -60,6 +75,7 @@ class TextInput {
   char token_[kRealTokenLength] = {};
   int tokenLength_ = 0;
   bool tokenCut_ = false;
+  std::uint32_t stretch_ = 0;  // bytes taken since the last number began or ended
 };
 
 }  // namespace drawdown

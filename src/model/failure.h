@@ -2,9 +2,11 @@
 // once, by the run, which reports it and ends with its code as exit status.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace drawdown {
 
@@ -15,7 +17,8 @@ inline constexpr int kFileNotOpened = 104;
 inline constexpr int kMalformedNumber = 106;
 inline constexpr int kDivisionByZero = 200;
 inline constexpr int kOverCapacity = 201;
-inline constexpr int kReportNotDrawn = 203;  // the drawing library gave up (out of memory)
+inline constexpr int kOutOfMemory = 203;     // memory ran out
+inline constexpr int kReportNotDrawn = 203;  // the drawing library cannot be loaded or gave up
 inline constexpr int kOverflow = 205;
 inline constexpr int kInvalidOperation = 207;
 // The forward unconfined correction finds a confined drawdown beyond half the
@@ -47,6 +50,10 @@ class Failure : public std::exception {
   // The line for standard output, line end (CR LF) included: the run-time
   // error message, or the graphics message for code 1.
   std::string Message() const;
+  // The same line in `room`, for a run that may have no memory left to
+  // report in.
+  using MessageRoom = std::array<char, 64>;
+  std::string_view Message(MessageRoom& room) const noexcept;
 
  private:
   int code_;

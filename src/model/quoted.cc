@@ -5,21 +5,47 @@
 namespace drawdown {
 namespace {
 
-// The length of the printable UTF-8 character at the start of `bytes`, 0
-// when none is there (an ASCII byte, a C1 control, a broken sequence).
-std::size_t PrintableUtf8Length(std::string_view bytes) {
+// The character UTF-8 encodes at the start of `bytes`, by the shortest
+// encoding only, and its length; a length of 0 when none is there (an
+// ASCII byte, a broken, overlong or surrogate sequence, beyond U+10FFFF).
+struct Utf8Character {
+  char32_t code = 0;
+  std::size_t length = 0;
+};
+
+Utf8Character DecodeUtf8(std::string_view bytes) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   std::size_t length = 0;
   if (lead >= 0xC2 && lead <= 0xDF) length = 2;
   if (lead >= 0xE0 && lead <= 0xEF) length = 3;
   if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-  if (length == 0 || bytes.size() < length) return 0;
+  if (length == 0 || bytes.size() < length) return {};
+  // The lead's bits after its run of 1s and the 0 that ends it.
+  char32_t code = lead & (0x7FU >> length);
   for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return 0;
+    const auto next = static_cast<unsigned char>(bytes[i]);
+    if ((next & 0xC0U) != 0x80) return {};
+    code = code << 6U | (next & 0x3FU);
   }
-  // U+0080 to U+009F are controls, which some terminals obey.
-  if (lead == 0xC2 && static_cast<unsigned char>(bytes[1]) < 0xA0) return 0;
-  return length;
+  // Leads C0 and C1 are overlong already; so is a shorter code in 3 or 4 bytes.
+  const char32_t shortest = length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
+  if (code < shortest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
+  return {code, length};
+}
+
+// The controls some terminals obey (U+0080 to U+009F, C1) and Unicode's
+// Bidi_Control characters, which make a terminal show the text after them in
+// another order than it has, so that a name could pass for another.
+bool IsHiddenControl(char32_t code) {
+  return code <= 0x9F || code == 0x061C || code == 0x200E || code == 0x200F ||
+         (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
+// The length of the printable UTF-8 character at the start of `bytes`, 0
+// when none is there.
+std::size_t PrintableUtf8Length(std::string_view bytes) {
+  const Utf8Character character = DecodeUtf8(bytes);
+  return IsHiddenControl(character.code) ? 0 : character.length;
 }
 
 }  // namespace

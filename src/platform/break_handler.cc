@@ -1,4 +1,4 @@
-// Only async-signal-safe calls in the handlers: tcsetattr, unlink, write,
+// Only async-signal-safe calls in the handlers: tcsetattr, unlinkat, write,
 // sigaction, sigprocmask, raise, _exit.
 #include "platform/break_handler.h"
 

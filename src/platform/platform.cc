@@ -25,6 +25,14 @@ constexpr int kWindowWaitMs = 15;
 
 int OpenControllingTerminal() { return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
 
+// The keys of standard input when it is no terminal, and those put ahead of
+// them: one source for the process, so that a key one platform has not used
+// is the next one's.
+TerminalKeys& PipedKeys() {
+  static TerminalKeys keys(isatty(STDIN_FILENO) == 1 ? -1 : STDIN_FILENO, false);
+  return keys;
+}
+
 }  // namespace
 
 struct Platform::Impl {
@@ -59,7 +67,7 @@ struct Platform::Impl {
   std::unique_ptr<SdlWindow> window;
   PngScreens png;
   bool keySourcesChosen = false;
-  std::unique_ptr<TerminalKeys> piped;     // standard input when it is no terminal
+  TerminalKeys* piped = nullptr;           // standard input when it is no terminal
   std::unique_ptr<TerminalKeys> terminal;  // the terminal's keys, when there is no window
   KeyQueue windowKeys;
   Canvas canvas;
@@ -132,7 +140,7 @@ void Platform::Impl::End() {
 void Platform::Impl::ChooseKeySources() {
   if (keySourcesChosen) return;
   keySourcesChosen = true;
-  if (!options.waitForKeys) {
+  if (!options.waitForKeys && driver != Driver::kWindow) {
     terminal = std::make_unique<TerminalKeys>(-1, false);
     return;
   }
@@ -141,9 +149,10 @@ void Platform::Impl::ChooseKeySources() {
     return;
   }
   const bool stdinIsTerminal = isatty(STDIN_FILENO) == 1;
-  const std::string ahead = options.keysAhead ? options.keysAhead() : std::string();
-  if (!stdinIsTerminal || !ahead.empty()) {
-    piped = std::make_unique<TerminalKeys>(stdinIsTerminal ? -1 : STDIN_FILENO, false);
+  const std::string ahead =
+      options.pipedKeys && options.keysAhead ? options.keysAhead() : std::string();
+  if (options.pipedKeys && (!stdinIsTerminal || !ahead.empty())) {
+    piped = &PipedKeys();
     piped->PutAhead(ahead);
   }
   if (driver == Driver::kWindow) return;

@@ -2,15 +2,17 @@
 // when a display can be opened, else one PNG file per screen. Keys piped to
 // standard input come first, then those of the window, or without one of the
 // terminal; with neither, every key wait after the piped keys gives Enter.
+// The piped keys are one source for the process, so the platforms of a run
+// of files take them in turn.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "gfx/surface.h"
+#include "platform/output_folder.h"
 #include "platform/png_file.h"
 
 namespace drawdown {
@@ -18,12 +20,13 @@ namespace drawdown {
 // Choices the program never makes (it picks by itself), for tests; and what
 // the run knows of standard input.
 struct PlatformOptions {
-  bool windowAllowed = true;     // false: never try a display
-  std::filesystem::path folder;  // where the PNG files go; empty: the working folder
-  int keyInput = -1;             // a descriptor to read keys from; -1: pick by itself
-  bool waitForKeys = true;       // false: without a window every key wait goes on by itself
-  bool reportSaves = true;       // false: no line on standard error for a saved screen
-  std::string sdlLibrary;        // the SDL2 library for the window; empty: the system's
+  bool windowAllowed = true;  // false: never try a display
+  OutputFolder folder;        // where the PNG files go; by default the working folder
+  int keyInput = -1;          // a descriptor to read keys from; -1: pick by itself
+  bool waitForKeys = true;    // false: without a window every key wait goes on by itself
+  bool pipedKeys = true;      // false: standard input is left alone, for a later reader
+  bool reportSaves = true;    // false: no line on standard error for a saved screen
+  std::string sdlLibrary;     // the SDL2 library for the window; empty: the system's
   // Asked at the first key wait: bytes of standard input read ahead of the
   // keys by someone else (the data reader), which are the first keys.
   std::function<std::string()> keysAhead;

@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
+#include "model/failure.h"
+#include "model/out_of_memory.h"
 #include "model/quoted.h"
 
 namespace drawdown {
@@ -19,24 +22,39 @@ namespace {
 constexpr int kWindowBits = 13;
 constexpr int kMemoryLevel = 6;
 
+// No exception may cross libpng, and a longjmp may not leave a handler:
+// memory that runs out in a callback is marked, and the callback then ends
+// the encoding as libpng's own errors do.
+PngEncoder& EncoderOf(png_structp png) { return *static_cast<PngEncoder*>(png_get_mem_ptr(png)); }
+
 void OnPngError(png_structp png, png_const_charp message) {
   auto* reason = static_cast<std::string*>(png_get_error_ptr(png));
-  if (reason->empty()) *reason = message;
+  try {
+    if (reason->empty()) *reason = message;
+  } catch (const std::bad_alloc&) {
+    EncoderOf(png).MarkOutOfMemory();
+  }
   png_longjmp(png, 1);
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
 png_voidp AllocateBlock(png_structp png, png_alloc_size_t size) {
-  return static_cast<PngEncoder*>(png_get_mem_ptr(png))->Allocate(size);
+  return EncoderOf(png).Allocate(size);
 }
 
-void FreeBlock(png_structp png, png_voidp block) {
-  static_cast<PngEncoder*>(png_get_mem_ptr(png))->Free(block);
-}
+void FreeBlock(png_structp png, png_voidp block) { EncoderOf(png).Free(block); }
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+  bool appended = false;
+  try {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), size);
+    appended = true;
+  } catch (const std::bad_alloc&) {
+    EncoderOf(png).MarkOutOfMemory();
+  }
+  if (!appended) png_error(png, "out of memory");
 }
 
 void FlushNothing(png_structp) {}
@@ -47,7 +65,7 @@ bool EncodeRows(PngEncoder& encoder, const Raster& raster, std::string& bytes,
   png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &reason, OnPngError,
                                               OnPngWarning, &encoder, AllocateBlock, FreeBlock);
   if (png == nullptr) {
-    reason = "out of memory";
+    encoder.MarkOutOfMemory();
     return false;
   }
   png_infop info = png_create_info_struct(png);
@@ -83,7 +101,11 @@ bool EncodeRows(PngEncoder& encoder, const Raster& raster, std::string& bytes,
 void* PngEncoder::Allocate(std::size_t size) {
   constexpr std::size_t kAlignment = alignof(std::max_align_t);
   const std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;
-  if (rounded > sizeof memory_ - used_) return std::malloc(size);
+  if (rounded > sizeof memory_ - used_) {
+    void* block = std::malloc(size);
+    if (block == nullptr) MarkOutOfMemory();
+    return block;
+  }
   void* block = memory_ + used_;
   used_ += rounded;
   return block;
@@ -100,7 +122,10 @@ bool PngEncoder::Encode(const Raster& raster, std::string& bytes, std::string& r
   reason.clear();
   // Every block of a picture is freed by the time the next begins.
   used_ = 0;
-  return EncodeRows(*this, raster, bytes, reason);
+  outOfMemory_ = false;
+  if (EncodeRows(*this, raster, bytes, reason)) return true;
+  if (outOfMemory_) throw OutOfMemory("encoding the screen's picture");
+  return false;
 }
 
 bool EncodePng(const Raster& raster, std::string& bytes, std::string& reason) {
@@ -118,7 +143,7 @@ bool WritePng(const Raster& raster, std::FILE* file, std::string& reason) {
   return true;
 }
 
-PngScreens::PngScreens(std::filesystem::path folder, std::string stem)
+PngScreens::PngScreens(OutputFolder folder, std::string stem)
     : folder_(std::move(folder)), stem_(std::move(stem)) {}
 
 PngScreens::~PngScreens() { Discard(); }
@@ -129,9 +154,9 @@ std::string PngScreens::Detail(const std::string& reason) const {
 
 bool PngScreens::Open(std::string& detail) {
   Discard();
-  finalPath_ = folder_ / ScreenFileName(stem_, next_++);
-  fileName_ = finalPath_.string();
-  if (const int error = file_.Open(finalPath_); error != 0) {
+  const std::string name = ScreenFileName(stem_, next_++);
+  fileName_ = folder_.PathOf(name).string();
+  if (const int error = file_.Open(folder_, name); error != 0) {
     detail = Detail(std::strerror(error));
     return false;
   }
@@ -140,8 +165,14 @@ bool PngScreens::Open(std::string& detail) {
 
 bool PngScreens::Save(const Raster& raster, std::string& detail) {
   if (!file_.isOpen()) return true;
-  // A failed encoding always says why, so its reason alone marks it.
-  EncodePng(raster, encoded_.bytes, encoded_.reason);
+  // A failed encoding always says why, so its reason alone marks it; one
+  // that ran out of memory takes the screen's file with it.
+  try {
+    EncodePng(raster, encoded_.bytes, encoded_.reason);
+  } catch (const Failure&) {
+    file_.Discard();
+    throw;
+  }
   return Save(encoded_, detail);
 }
 

@@ -5,12 +5,12 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "gfx/raster.h"
 #include "platform/atomic_file.h"
+#include "platform/output_folder.h"
 #include "platform/screen_file_name.h"
 
 namespace drawdown {
@@ -29,13 +29,16 @@ class PngEncoder {
   PngEncoder& operator=(const PngEncoder&) = delete;
 
   // The raster's PNG in `bytes` (what they held is replaced). False with a
-  // reason when libpng fails.
+  // reason when libpng fails; throws Failure 203 at the current site when
+  // memory runs out.
   bool Encode(const Raster& raster, std::string& bytes, std::string& reason);
 
   // libpng's and zlib's blocks of one encoding: from the encoder's own memory
   // while it lasts, then from the C library's.
   void* Allocate(std::size_t size);
   void Free(void* block);
+  // The encoding under way fails for lack of memory.
+  void MarkOutOfMemory() { outOfMemory_ = true; }
 
  private:
   // zlib's state at the settings used and libpng's buffers, with room to spare.
@@ -43,6 +46,7 @@ class PngEncoder {
 
   alignas(std::max_align_t) std::byte memory_[kMemoryBytes]{};
   std::size_t used_ = 0;
+  bool outOfMemory_ = false;
 };
 
 // A screen's picture encoded before its key wait, on whatever thread drew it.
@@ -62,7 +66,7 @@ bool WritePng(const Raster& raster, std::FILE* file, std::string& reason);
 // The files of one run's screens, in `folder`.
 class PngScreens {
  public:
-  PngScreens(std::filesystem::path folder, std::string stem);
+  PngScreens(OutputFolder folder, std::string stem);
   ~PngScreens();
   PngScreens(const PngScreens&) = delete;
   PngScreens& operator=(const PngScreens&) = delete;
@@ -71,7 +75,8 @@ class PngScreens {
   // that cannot be made is known before anything is drawn. False with
   // `detail` naming the file and the system's reason.
   bool Open(std::string& detail);
-  // Writes the open screen's picture and renames it into place.
+  // Writes the open screen's picture and renames it into place. Throws
+  // Failure 203 when memory runs out, the screen's file discarded.
   bool Save(const Raster& raster, std::string& detail);
   // The same for a picture encoded already; one that failed to encode fails
   // here, as it would have in Save.
@@ -84,11 +89,10 @@ class PngScreens {
  private:
   std::string Detail(const std::string& reason) const;
 
-  std::filesystem::path folder_;
+  OutputFolder folder_;
   std::string stem_;
   int next_ = 0;
   std::string fileName_;
-  std::filesystem::path finalPath_;
   AtomicFile file_;
   EncodedPicture encoded_;  // the last picture encoded here, its capacity kept for the next
 };

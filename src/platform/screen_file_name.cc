@@ -5,7 +5,9 @@
 namespace drawdown {
 
 std::string ScreenFileStem(std::string_view dataFileName) {
-  const std::string stem = std::filesystem::path(dataFileName).stem().string();
+  std::string stem = std::filesystem::path(dataFileName).stem().string();
+  // A leading dot would hide every file the run writes.
+  stem.erase(0, stem.find_first_not_of('.'));
   return stem.empty() ? "stdin" : stem;
 }
 

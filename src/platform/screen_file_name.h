@@ -7,8 +7,10 @@
 
 namespace drawdown {
 
-// The data file's name without its folders and final extension; "stdin" for
-// the empty name (the data came from standard input).
+// The data file's name without its folders, its final extension and the dots
+// it begins with (".dat" gives "dat", never a hidden name); "stdin" for the
+// empty name (the data came from standard input) and for a stem of dots alone
+// ("..dat": "." and ".dat").
 std::string ScreenFileStem(std::string_view dataFileName);
 
 // Screen 0 (the first of a run, the mesh) is "<stem>-mesh.png", screen n is

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include "model/failure.h"
@@ -162,16 +163,45 @@ void CatchLostDisplay(const SdlFunctions& sdl) {
   dlclose(x11);  // SDL keeps the library loaded
 }
 
+// SDL's video, once started on a real display, stays up for the windows of
+// every later file: started again after SDL_Quit, SDL now and then fails to
+// reach the X server and falls back to its offscreen driver, and a later file
+// of the run would save its screens instead of showing them.
+const SdlFunctions* videoUp = nullptr;
+
+void StopVideo() { videoUp->Quit(); }
+
+// Whether SDL's video is up on a real display; it is left stopped if not.
+bool StartVideo(const SdlFunctions& sdl) {
+  if (videoUp == &sdl) return true;
+  if (!InitVideoQuietly(sdl)) return false;
+  if (!RealDisplay(sdl)) {
+    sdl.Quit();
+    return false;
+  }
+  CatchLostDisplay(sdl);
+  videoUp = &sdl;
+  std::atexit(StopVideo);
+  return true;
+}
+
+// What an earlier window left in SDL's queue (keys typed after its last key
+// wait, its closing) is nothing for a new one.
+void DropEvents(const SdlFunctions& sdl) {
+  SDL_Event event;
+  while (sdl.PollEvent(&event) != 0) {
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlFunctions& sdl, const std::string& title) {
   // Ctrl-C stays with the program's own break handler.
   sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (!InitVideoQuietly(sdl)) return nullptr;
-  std::unique_ptr<SdlWindow> window(new SdlWindow(sdl));  // from here its destructor quits SDL
-  if (!RealDisplay(sdl)) return nullptr;
-  CatchLostDisplay(sdl);
+  if (!StartVideo(sdl)) return nullptr;
+  DropEvents(sdl);
+  std::unique_ptr<SdlWindow> window(new SdlWindow(sdl));
   const int scale = FittingScale(sdl);
   window->window_ =
       sdl.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -199,7 +229,6 @@ SdlWindow::~SdlWindow() {
   if (texture_ != nullptr) sdl_.DestroyTexture(texture_);
   if (renderer_ != nullptr) sdl_.DestroyRenderer(renderer_);
   if (window_ != nullptr) sdl_.DestroyWindow(window_);
-  sdl_.Quit();
 }
 
 void SdlWindow::Show(const Raster& raster) {

@@ -29,7 +29,7 @@ const CairoFunctions& Cairo() {
   loaded = LoadCairo(kCairoLibraryName, reason);
   if (loaded == nullptr) {
     throw Failure(kReportNotDrawn, site.location(),
-                  site.Describe() + ": the drawing library is missing: " + reason);
+                  site.Describe() + ": the drawing library cannot be loaded: " + reason);
   }
   return *loaded;
 }

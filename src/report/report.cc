@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "model/out_of_memory.h"
 #include "model/site.h"
 #include "report/cairo_library.h"
 #include "report/map_page.h"
@@ -144,6 +145,21 @@ void AddResolution(std::string& png) {
   png.insert(kAfterHeader, chunk);
 }
 
+// cairo 1.16's rasteriser does not survive every allocation that fails on
+// the way (it follows a null pointer), so the room it works in is asked for
+// before it starts, and given back at once for it to use: 8 MB, where it was
+// seen to take up to about 5 MB on top of the page's pixels, for the mesh
+// of examples/largest.dat, whose every count is at the data file's limit.
+constexpr int kRasterRoomRows = 8 * 1024;
+constexpr int kRasterRoomRowBytes = 1024;
+
+void RequireRasterRoom() {
+  const SurfacePtr room(
+      Cairo().image_surface_create(CAIRO_FORMAT_A8, kRasterRoomRowBytes, kRasterRoomRows),
+      Cairo().surface_destroy);
+  CheckCairo(Cairo().surface_status(room.get()));
+}
+
 ReportFile RenderPngPage(std::string_view stem, int page, const ReportOf& report) {
   ReportFile file{PageName(stem, page, ReportFormat::kPng), {}};
   const double zoom = kReportDotsPerInch / 72.0;
@@ -151,6 +167,8 @@ ReportFile RenderPngPage(std::string_view stem, int page, const ReportOf& report
                          CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(kPageWidth * zoom)),
                          static_cast<int>(std::lround(kPageHeight * zoom))),
                      Cairo().surface_destroy);
+  CheckCairo(Cairo().surface_status(surface.get()));
+  RequireRasterRoom();
   ContextPtr cr(Cairo().create(surface.get()), Cairo().destroy);
   Cairo().scale(cr.get(), zoom, zoom);
   DrawPage(cr.get(), page, report);
@@ -160,6 +178,36 @@ ReportFile RenderPngPage(std::string_view stem, int page, const ReportOf& report
   return file;
 }
 
+// What is being made, for the failure of a run that runs out of memory.
+std::string_view Making(ReportFormat format) {
+  switch (format) {
+    case ReportFormat::kPdf:
+      return "making the PDF report";
+    case ReportFormat::kSvg:
+      return "making the SVG report";
+    case ReportFormat::kPng:
+      return "making the PNG report";
+  }
+  return "making the report";
+}
+
+std::vector<ReportFile> Render(ReportFormat format, std::string_view stem,
+                               const ReportOf& report) {
+  std::vector<ReportFile> files;
+  if (format == ReportFormat::kPdf) {
+    files.push_back(RenderPdf(stem, report));
+    return files;
+  }
+  for (int page = 1; page <= report.pageCount(); ++page) {
+    // The page's site before it is drawn: its surface may fail first.
+    EnterPhase(Phase::kReport);
+    site.time = page - 1;
+    files.push_back(format == ReportFormat::kSvg ? RenderSvgPage(stem, page, report)
+                                                 : RenderPngPage(stem, page, report));
+  }
+  return files;
+}
+
 }  // namespace
 
 std::vector<ReportFile> RenderReport(ReportFormat format, std::string_view stem,
@@ -167,16 +215,7 @@ std::vector<ReportFile> RenderReport(ReportFormat format, std::string_view stem,
                                      const Mesh& mesh, const Field& field) {
   EnterPhase(Phase::kReport);
   const ReportOf report{dataFileName, problem, mesh, field};
-  std::vector<ReportFile> files;
-  if (format == ReportFormat::kPdf) {
-    files.push_back(RenderPdf(stem, report));
-    return files;
-  }
-  for (int page = 1; page <= report.pageCount(); ++page) {
-    files.push_back(format == ReportFormat::kSvg ? RenderSvgPage(stem, page, report)
-                                                 : RenderPngPage(stem, page, report));
-  }
-  return files;
+  return FailOnOutOfMemory(Making(format), [&] { return Render(format, stem, report); });
 }
 
 }  // namespace drawdown

@@ -1,7 +1,6 @@
 // The program in a web page: the page hands over a data file it has read and
 // the run shows its screens on the page's canvas, each left by a page key;
 // the page may then save the run's data files.
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,14 +82,16 @@ std::string TakeRunOptions(std::string_view wellFunction, std::string_view uncon
 }  // namespace
 }  // namespace drawdown
 
-// Runs the data file `bytes` (of `size` bytes) named `name`, from a fresh
-// store, with the well function, unconfined correction and coordinate system
-// code named as on the command line (an empty code for none); returns the
-// exit status the program would end with, kUsageError without running when
-// a choice is wrong. The page calls it through Emscripten's asynchronous
-// ccall: the run is suspended at every key wait. The page starts no second
-// run before this one has returned.
-extern "C" int RunInBrowser(const char* name, const char* bytes, int size, const char* wellFunction,
+// Runs the data file the page put at `path` in the module's file system,
+// named `name`, as a run of its own, with the well function, unconfined
+// correction and coordinate system code named as on the command line (an
+// empty code for none); returns the exit status the program would end with,
+// kUsageError without running when a choice is wrong. The file is read as
+// the command line reads one, a block at a time: however large, it is never
+// copied into the module's memory whole. The page calls this through
+// Emscripten's asynchronous ccall: the run is suspended at every key wait.
+// The page starts no second run before this one has returned.
+extern "C" int RunInBrowser(const char* name, const char* path, const char* wellFunction,
                             const char* unconfined, const char* crsCode) {
   using namespace drawdown;
   lastRun = PageRun{};
@@ -102,7 +103,7 @@ extern "C" int RunInBrowser(const char* name, const char* bytes, int size, const
   }
   lastRun.fileName = name;
   TextInput input;
-  input.OpenBytes(bytes, static_cast<std::size_t>(size));
+  input.Open(path);
   BrowserPage page(lastRun.fileName);
   try {
     lastRun.solution = PrepareSolution(input, lastRun.method);

@@ -13,6 +13,8 @@
 
 #include "export/geojson.h"
 #include "model/field_method.h"
+#include "model/out_of_memory.h"
+#include "model/quoted.h"
 
 namespace drawdown {
 namespace {
@@ -36,11 +38,20 @@ const CLI::Validator kNotEmpty(
 // Each block below adds the options of one concern, so that a new concern
 // is one more block and one more call in ParseCommandLine.
 
+// Standard input holds the data of one file: a second "-" would find it read.
+void CheckStandardInputOnce(const RunOptions& options) {
+  if (std::count(options.files.begin(), options.files.end(), "-") > 1) {
+    throw CLI::ValidationError(
+        "FILE", "- (standard input) is named more than once, but holds the data of one file");
+  }
+}
+
 void AddInputOptions(CLI::App& app, RunOptions& options) {
   app.add_option("FILE", options.files, "data file, run in turn; - reads standard input")
       ->required()
       ->option_text("...")
       ->check(kNotEmpty);
+  app.callback([&options] { CheckStandardInputOnce(options); });
 }
 
 void AddOutputOptions(CLI::App& app, RunOptions& options) {
@@ -111,7 +122,7 @@ const CLI::Validator kReportFormat(
     [](std::string& value) {
       std::transform(value.begin(), value.end(), value.begin(),
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      return ReportFormatNamed(value) ? std::string() : "\"" + value + "\" is not pdf, svg or png";
+      return ReportFormatNamed(value) ? std::string() : value + " is not pdf, svg or png";
     },
     "pdf|svg|png", "report format");
 
@@ -142,14 +153,17 @@ void AddInformationOptions(CLI::App& app) {
 
 // CLI11's own exit codes collide with run-time error numbers (104, 106):
 // every usage error becomes status 2, with one line naming it and the hint.
+// CLI11's message holds the arguments as given, escaped here as names are.
 int UsageError(const CLI::ParseError& error) {
-  std::fprintf(stderr, "drawdown: %s\n%s\n", error.what(), kHint);
+  std::fprintf(stderr, "drawdown: %s\n%s\n", Escaped(error.what()).c_str(), kHint);
   return kUsageError;
 }
 
 }  // namespace
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
+namespace {
+
+CommandLine Parse(int argc, const char* const* argv) {
   CommandLine commandLine;
   CLI::App app(kDescription, "drawdown");
   app.footer(kFooter);
@@ -171,6 +185,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   std::cout.flush();
   return commandLine;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  return FailOnOutOfMemory("reading the command line", [=] { return Parse(argc, argv); });
 }
 
 }  // namespace drawdown

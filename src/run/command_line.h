@@ -15,7 +15,8 @@ struct CommandLine {
   std::optional<int> exitStatus;
 };
 
-// Parses the arguments of a program started with at least one.
+// Parses the arguments of a program started with at least one. Throws
+// Failure 203 when memory runs out.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 }  // namespace drawdown

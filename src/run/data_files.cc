@@ -5,6 +5,7 @@
 
 #include "export/data_file_kind.h"
 #include "export/geojson.h"
+#include "model/out_of_memory.h"
 #include "model/site.h"
 #include "platform/atomic_file.h"
 #include "platform/png_file.h"
@@ -47,11 +48,14 @@ std::vector<DataFile> MakeDataFiles(const RunOptions& options, const std::string
 
 }  // namespace
 
-void WriteDataFiles(const RunOptions& options, const std::string& file,
+void WriteDataFiles(const RunOptions& options, const OutputFolder& folder, const std::string& file,
                     const Solution& solution) {
   EnterPhase(Phase::kDataFiles);
-  for (const DataFile& data : MakeDataFiles(options, file, solution)) {
-    WriteFileAtomically(options.outputDir / data.name, data.text);
+  const std::vector<DataFile> files = FailOnOutOfMemory(
+      "making the data files", [&] { return MakeDataFiles(options, file, solution); });
+  for (const DataFile& data : files) {
+    FailOnOutOfMemory("writing the data files",
+                      [&] { WriteFileAtomically(folder, data.name, data.text); });
   }
 }
 

@@ -4,17 +4,18 @@
 
 #include <string>
 
+#include "platform/output_folder.h"
 #include "run/run_options.h"
 #include "run/run_phases.h"
 
 namespace drawdown {
 
-// Writes the files of `solution` that `options` asks for into options.outputDir, named after
+// Writes the files of `solution` that `options` asks for into `folder`, named after
 // `file` as given on the command line ("-" is standard input, "stdin-...").
 // Every text is made before the first file is written, so a failure while
 // tracing the contours leaves none; each file is written whole or not at
 // all. Throws Failure: the tracer's, or kWriteFailed naming the file.
-void WriteDataFiles(const RunOptions& options, const std::string& file,
+void WriteDataFiles(const RunOptions& options, const OutputFolder& folder, const std::string& file,
                     const Solution& solution);
 
 }  // namespace drawdown

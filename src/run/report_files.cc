@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/out_of_memory.h"
 #include "model/site.h"
 #include "platform/atomic_file.h"
 #include "platform/png_file.h"
@@ -23,22 +24,32 @@ std::vector<ReportFormat> Distinct(const std::vector<ReportFormat>& formats) {
   return distinct;
 }
 
-}  // namespace
-
-void WriteReportFiles(const RunOptions& options, const std::string& file,
-                      const Solution& solution) {
+// Every page is made before any file is written, as the data files are.
+std::vector<ReportFile> MakeReportFiles(const RunOptions& options, const std::string& file,
+                                        const Solution& solution) {
   const std::string stem = ScreenFileStem(DataFileName(file));
+  const std::string shownName = file == "-" ? "standard input" : file;
   std::vector<ReportFile> files;
   for (const ReportFormat format : Distinct(options.reports)) {
-    const std::string shownName = file == "-" ? "standard input" : file;
-    for (ReportFile& page : RenderReport(format, stem, shownName, solution.problem, solution.mesh,
-                                         solution.field)) {
+    for (ReportFile& page :
+         RenderReport(format, stem, shownName, solution.problem, solution.mesh, solution.field)) {
       files.push_back(std::move(page));
     }
   }
+  return files;
+}
+
+}  // namespace
+
+void WriteReportFiles(const RunOptions& options, const OutputFolder& folder,
+                      const std::string& file, const Solution& solution) {
+  EnterPhase(Phase::kReport);
+  const std::vector<ReportFile> files = FailOnOutOfMemory(
+      "making the report", [&] { return MakeReportFiles(options, file, solution); });
   EnterPhase(Phase::kReport);
   for (const ReportFile& report : files) {
-    WriteFileAtomically(options.outputDir / report.name, report.bytes);
+    FailOnOutOfMemory("writing the report",
+                      [&] { WriteFileAtomically(folder, report.name, report.bytes); });
   }
 }
 

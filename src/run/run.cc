@@ -1,13 +1,19 @@
 #include "run/run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "input/text_input.h"
 #include "model/failure.h"
+#include "model/out_of_memory.h"
 #include "model/problem.h"
+#include "model/quoted.h"
+#include "model/site.h"
 #include "platform/break_handler.h"
 #include "platform/console.h"
 #include "platform/output_folder.h"
@@ -29,25 +35,39 @@ std::string AskForDataFileName() {
   ClearConsole();
   WriteLine("Give the name of the data-file");
   WriteText("----> ");
-  std::string name = ReadLine();
-  if (name.size() > kDialogueNameLength) name.resize(kDialogueNameLength);
-  return name;
+  return ReadLine(kDialogueNameLength);
 }
 
 // The message on standard output, the account on standard error after
 // `source`: the program's name in the dialogue, the file's in a run of files.
 void Report(const Failure& failure, std::string_view source) {
-  const std::string message = failure.Message();
+  Failure::MessageRoom room;
+  const std::string_view message = failure.Message(room);
   std::fwrite(message.data(), 1, message.size(), stdout);
   std::fflush(stdout);
   std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(source.size()), source.data(),
                failure.detail().c_str());
 }
 
-// What the lines on standard error about a file begin with.
-std::string_view Source(const std::string& file) {
+// What the lines on standard error about a file begin with: its name as
+// given, but for what a terminal would obey or show as other text.
+std::string Source(const std::string& file) {
   if (file == "-") return "stdin";
-  return file;
+  return Escaped(file);
+}
+
+// The platform of a run, made once its data file is open.
+Platform& MakePlatform(std::optional<Platform>& platform, std::string_view dataFileName,
+                       const PlatformOptions& options) {
+  FailOnOutOfMemory("making the screens' surface",
+                    [&] { platform.emplace(dataFileName, options); });
+  return *platform;
+}
+
+// The warnings of `solution`, on standard error after `source`.
+void Warn(std::string_view source, const Solution& solution) {
+  FailOnOutOfMemory("writing the warnings",
+                    [&] { WarnOutsideCooperJacobRange(stderr, source, solution); });
 }
 
 // The field and the screens of `solution` on `platform`, with the screens
@@ -68,39 +88,60 @@ struct FileOutcome {
   KeyWait wait = KeyWait::kGoOn;
 };
 
-PlatformOptions FilePlatformOptions(const RunOptions& options) {
+// With a window, keys piped to standard input come first, as in the
+// dialogue, but not while a later "-" is still to read its data there.
+PlatformOptions FilePlatformOptions(const RunOptions& options, const OutputFolder& folder,
+                                    bool dataLaterOnStandardInput, const TextInput& input) {
   PlatformOptions platform;
   platform.windowAllowed = !options.noWindow;
-  platform.folder = options.outputDir;
+  platform.folder = folder;
   platform.waitForKeys = false;
   platform.reportSaves = !options.quiet;
+  platform.pipedKeys = !dataLaterOnStandardInput;
+  platform.keysAhead = [&input] { return std::string(input.UnreadInput()); };
   return platform;
 }
 
-// One data file from its first byte to its last screen; a failure is
-// reported here and ends this file only.
-FileOutcome RunFile(const std::string& file, const RunOptions& options, PicturesAhead& pictures) {
-  const std::string_view name = DataFileName(file);
+// The run of one data file, from its first byte to its last screen.
+struct FileRun {
+  const std::string& file;
+  const RunOptions& options;
+  const OutputFolder& folder;
+  bool dataLaterOnStandardInput;
+};
+
+// One data file from its first byte to its last screen, its files written
+// into the run's folder; a failure is reported here and ends this file only.
+FileOutcome RunFile(const FileRun& run, PicturesAhead& pictures) {
+  const RunOptions& options = run.options;
+  const std::string_view name = DataFileName(run.file);
   const FieldMethod method{.wellFunction = options.wellFunction,
                            .unconfinedCorrection = options.unconfined};
+  // What fails before the reader's first token belongs to no phase, not to
+  // the last one of the file before.
+  EnterPhase(Phase::kNone);
   TextInput input;
-  input.Open(name);
-  Platform platform(name, FilePlatformOptions(options));
+  std::optional<Platform> platform;
   try {
+    FailOnOutOfMemory("opening the data file", [&] { input.Open(name); });
+    const PlatformOptions platformOptions = FailOnOutOfMemory("making the screens' surface", [&] {
+      return FilePlatformOptions(options, run.folder, run.dataLaterOnStandardInput, input);
+    });
+    Platform& screens = MakePlatform(platform, name, platformOptions);
     Solution solution = PrepareSolution(input, method);
     FileOutcome outcome;
-    outcome.wait = FieldAndScreensOn(platform, solution, pictures, [&] {
-      if (!options.quiet) WarnOutsideCooperJacobRange(stderr, Source(file), solution);
+    outcome.wait = FieldAndScreensOn(screens, solution, pictures, [&] {
+      if (!options.quiet) Warn(Source(run.file), solution);
     });
     // The outputs of the file that are written after its phases (the data
     // export, then the report maps) are called here, in that order. An
     // Escape ends the screens, not the results: the data are all computed.
-    WriteDataFiles(options, file, solution);
-    WriteReportFiles(options, file, solution);
+    WriteDataFiles(options, run.folder, run.file, solution);
+    WriteReportFiles(options, run.folder, run.file, solution);
     return outcome;
   } catch (const Failure& failure) {
-    platform.CloseGraph();
-    Report(failure, Source(file));
+    if (platform) platform->CloseGraph();
+    Report(failure, Source(run.file));
     return FileOutcome{.status = failure.code()};
   }
 }
@@ -109,25 +150,25 @@ FileOutcome RunFile(const std::string& file, const RunOptions& options, Pictures
 
 int Run() {
   InstallBreakHandler();
-  const std::string name = AskForDataFileName();
   TextInput input;
-  input.Open(name);
-  ClearConsole();
-  PlatformOptions options;
-  options.keysAhead = [&input] { return std::string(input.UnreadInput()); };
-  Platform platform(name, options);
+  std::optional<Platform> platform;
   PicturesAhead pictures;
   try {
+    const std::string name = FailOnOutOfMemory("asking for the data file", AskForDataFileName);
+    FailOnOutOfMemory("opening the data file", [&] { input.Open(name, TakeInputAfterLine()); });
+    ClearConsole();
+    PlatformOptions options;
+    options.keysAhead = [&input] { return std::string(input.UnreadInput()); };
+    Platform& screens = MakePlatform(platform, name, options);
     Solution solution = PrepareSolution(input, FieldMethod{});
     // Standard error is no part of the dialogue's contract, so the warnings
     // go there, before the screens they concern.
-    static_cast<void>(FieldAndScreensOn(platform, solution, pictures, [&solution] {
-      WarnOutsideCooperJacobRange(stderr, "drawdown", solution);
-    }));
+    static_cast<void>(FieldAndScreensOn(screens, solution, pictures,
+                                        [&solution] { Warn("drawdown", solution); }));
     return 0;
   } catch (const Failure& failure) {
     // A screen still shown goes before the message, so the message is seen.
-    platform.CloseGraph();
+    if (platform) platform->CloseGraph();
     Report(failure, "drawdown");
     return failure.code();
   }
@@ -135,20 +176,42 @@ int Run() {
 
 int RunFiles(const RunOptions& options) {
   InstallBreakHandler();
+  // Opened once for the whole run: the files of every data file go where
+  // the folder is, also if it was moved or renamed meanwhile.
+  OutputFolder folder = FailOnOutOfMemory("preparing the output folder",
+                                          [&] { return OutputFolder(options.outputDir); });
   std::string detail;
-  if (!options.outputDir.empty() && !PrepareOutputFolder(options.outputDir, detail)) {
+  const bool folderReady = options.outputDir.empty() ||
+                           FailOnOutOfMemory("preparing the output folder",
+                                             [&] { return PrepareOutputFolder(folder, detail); });
+  if (!folderReady) {
     std::fprintf(stderr, "drawdown: %s\n", detail.c_str());
     return kUsageError;
   }
   int status = 0;
   PicturesAhead pictures;
-  for (const std::string& file : options.files) {
-    const FileOutcome outcome = RunFile(file, options, pictures);
+  const auto& files = options.files;
+  for (auto file = files.begin(); file != files.end(); ++file) {
+    const bool dataLater = std::find(std::next(file), files.end(), "-") != files.end();
+    const FileOutcome outcome = RunFile(FileRun{*file, options, folder, dataLater}, pictures);
     if (status == 0) status = outcome.status;
     // Escape ends the whole run: no later screen and no later file.
     if (outcome.wait == KeyWait::kEscape) break;
   }
   return status;
+}
+
+int RunCommandLine(int argc, const char* const* argv) {
+  try {
+    const CommandLine commandLine = ParseCommandLine(argc, argv);
+    if (commandLine.exitStatus) return *commandLine.exitStatus;
+    return RunFiles(commandLine.options);
+  } catch (const Failure& failure) {
+    // What fails outside the files' runs: memory, for the command line or
+    // the output folder.
+    Report(failure, "drawdown");
+    return failure.code();
+  }
 }
 
 }  // namespace drawdown

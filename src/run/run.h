@@ -17,4 +17,10 @@ int Run();
 // output folder cannot be used (then nothing is read).
 int RunFiles(const RunOptions& options);
 
+// Parses the arguments of a program started with at least one and runs
+// their files as RunFiles does. Returns the exit status: the help's or the
+// version's 0, a usage error's 2, or that of RunFiles; 203 when memory runs
+// out outside the files' runs.
+int RunCommandLine(int argc, const char* const* argv);
+
 }  // namespace drawdown

@@ -2,10 +2,12 @@
 
 #include <exception>
 #include <latch>
+#include <optional>
 #include <vector>
 
 #include "input/data_file.h"
 #include "mesh/grid_check.h"
+#include "model/out_of_memory.h"
 #include "parallel/concurrent_steps.h"
 #include "screens/contour_screen.h"
 #include "screens/mesh_screen.h"
@@ -15,16 +17,25 @@ namespace {
 
 // Screen k: 0 the mesh, t the map of time t.
 void DrawScreen(Surface& surface, const Solution& solution, int k) {
-  if (k == 0) {
-    DrawMeshScreen(surface, solution.problem, solution.mesh);
-  } else {
-    DrawContourScreen(surface, solution.problem, solution.mesh, solution.field, k);
-  }
+  FailOnOutOfMemory("drawing the screen", [&] {
+    if (k == 0) {
+      DrawMeshScreen(surface, solution.problem, solution.mesh);
+    } else {
+      DrawContourScreen(surface, solution.problem, solution.mesh, solution.field, k);
+    }
+  });
+}
+
+// The key wait shows the screen drawn before it: saves it where there is no window.
+KeyWait ShowAndWait(Surface& surface, Keyboard& keyboard) {
+  return FailOnOutOfMemory("showing the screen", [&] { return WaitForKey(surface, keyboard); });
 }
 
 // The steps of the field and the screens: step k computes time k of the
 // field (k > 0) and then, ahead, draws screen k on a canvas of its own. A
 // time whose field failed draws nothing: the run ends at that failure.
+// Memory that runs out on a step's thread is a failure there, at the site of
+// that thread's phase.
 class FieldAndScreenSteps {
  public:
   FieldAndScreenSteps(Solution& solution, ScreensAhead* ahead)
@@ -62,7 +73,9 @@ class FieldAndScreenSteps {
   bool ComputeTime(int t) {
     bool computed = true;
     try {
-      ComputeFieldTime(solution_.problem, coefficients_, t, solution_.field);
+      FailOnOutOfMemory("computing the drawdown field", [&] {
+        ComputeFieldTime(solution_.problem, coefficients_, t, solution_.field);
+      });
     } catch (...) {
       fieldFailures_[static_cast<std::size_t>(t)] = std::current_exception();
       computed = false;
@@ -83,40 +96,49 @@ class FieldAndScreenSteps {
 }  // namespace
 
 Solution PrepareSolution(TextInput& input, const FieldMethod& method) {
-  Solution solution{.problem = ReadDataFile(input), .mesh = {}, .field = {}};
+  Solution solution;
+  solution.problem =
+      FailOnOutOfMemory("reading the data file", [&input] { return ReadDataFile(input); });
   solution.problem.method = method;
-  CheckGrid(solution.problem);
-  solution.mesh = BuildMesh(solution.problem);
+  FailOnOutOfMemory("checking the grid", [&solution] { CheckGrid(solution.problem); });
+  solution.mesh =
+      FailOnOutOfMemory("making the mesh", [&solution] { return BuildMesh(solution.problem); });
   return solution;
 }
 
 KeyWait FieldAndScreens(Solution& solution, Surface& surface, Keyboard& keyboard,
                         const std::function<void()>& fieldDone, ScreensAhead* ahead) {
-  FieldAndScreenSteps work(solution, ahead);
-  const auto step = [&work](int k) { work.Step(k); };
-  ConcurrentSteps steps(work.screens(), step, ahead != nullptr);
+  // Made in place, the steps last: they hold on to the others until their
+  // threads are joined.
+  std::optional<FieldAndScreenSteps> work;
+  const auto step = [&work](int k) { work->Step(k); };
+  std::optional<ConcurrentSteps> steps;
+  FailOnOutOfMemory("computing the drawdown field", [&] {
+    work.emplace(solution, ahead);
+    steps.emplace(work->screens(), step, ahead != nullptr);
+  });
   if (ahead != nullptr) {
-    work.AwaitField();
+    work->AwaitField();
   } else {
     // One after the other, the field's times come first, up to the first
     // that fails, as a loop over them would.
-    for (int t = 1; t < work.screens(); ++t) {
-      steps.Finish(t);
-      if (work.FieldFailed(t)) break;
+    for (int t = 1; t < work->screens(); ++t) {
+      steps->Finish(t);
+      if (work->FieldFailed(t)) break;
     }
   }
-  work.RethrowFieldFailure();
+  work->RethrowFieldFailure();
   fieldDone();
-  for (int k = 0; k < work.screens(); ++k) {
+  for (int k = 0; k < work->screens(); ++k) {
     if (ahead != nullptr) {
-      ahead->Start(k);
-      steps.Finish(k);
+      FailOnOutOfMemory("starting the screen", [ahead, k] { ahead->Start(k); });
+      steps->Finish(k);
       ahead->Take(k);
     } else {
-      if (k == 0) steps.Finish(0);
+      if (k == 0) steps->Finish(0);
       DrawScreen(surface, solution, k);
     }
-    if (WaitForKey(surface, keyboard) == KeyWait::kEscape) return KeyWait::kEscape;
+    if (ShowAndWait(surface, keyboard) == KeyWait::kEscape) return KeyWait::kEscape;
   }
   return KeyWait::kGoOn;
 }

@@ -1,5 +1,6 @@
 #include "run/screens_ahead.h"
 
+#include "model/out_of_memory.h"
 #include "parallel/concurrent_steps.h"
 
 namespace drawdown {
@@ -19,9 +20,11 @@ bool ScreensAheadSuit(Platform& platform) {
 void PicturesAhead::Begin(Platform& platform, int screens) {
   platform_ = &platform;
   const auto count = static_cast<std::size_t>(screens);
-  while (encoders_.size() < count) encoders_.push_back(std::make_unique<PngEncoder>());
-  pictures_.resize(count);
-  for (EncodedPicture& picture : pictures_) picture.bytes.reserve(kPictureRoom);
+  FailOnOutOfMemory("making room for the screens' pictures", [this, count] {
+    while (encoders_.size() < count) encoders_.push_back(std::make_unique<PngEncoder>());
+    pictures_.resize(count);
+    for (EncodedPicture& picture : pictures_) picture.bytes.reserve(kPictureRoom);
+  });
 }
 
 void PicturesAhead::Encode(int k, const Canvas& canvas) {

@@ -4,6 +4,7 @@
 # screens come up in a window titled with the whole name, and Escape there
 # ends the whole run, so the second file is never shown. On a terminal the
 # saved screens are told on standard error, and --quiet keeps that quiet.
+# The later files of a run show their screens in a window as the first did.
 # Usage: bash command_line_window.sh <drawdown binary> <source dir>
 set -euo pipefail
 drawdown=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -56,4 +57,20 @@ done
 grep -qF "a key goes on" tty.txt && fail "the saved lines offer keys that are not read"
 script -qec "'$drawdown' --no-window -q -o maps onewell.dat" /dev/null </dev/null >tty.txt
 [ ! -s tty.txt ] || fail "--quiet wrote: $(cat tty.txt)"
+# SDL's video stays up from one file's window to the next: started anew in
+# the same process it now and then falls back to a driver that shows nothing,
+# and the later file's screens would be saved instead of shown. So a run of
+# two files, its keys piped, connects to the display as often as a run of one.
+x_connections() {
+  local keys=$1
+  shift
+  printf '%s' "$keys" | ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" \
+    timeout 30 strace -f -e trace=connect -o trace "$drawdown" -q "$@" >out 2>err ||
+    fail "the run of $*: $(cat out err)"
+  grep -c 'X11-unix' trace || true
+}
+one=$(x_connections kkk onewell.dat)
+two=$(x_connections kkkkkk onewell.dat "$long")
+[ "$one" -gt 0 ] || fail "a run with a window made no connection to the display"
+[ "$two" -eq "$one" ] || fail "two files connect to the display $two times, one file $one"
 echo "command line window test passed"

@@ -123,6 +123,27 @@ TEST(CommandLine, UsesALongNameWhole) {
       << result.err;
 }
 
+// A data file whose name begins with a dot still makes files a listing
+// shows: the stem drops its leading dots, and dots alone give "stdin".
+TEST(CommandLine, NamesNoOutputFileWithALeadingDot) {
+  const struct {
+    const char* file;
+    const char* stem;
+  } cases[] = {{".dat", "dat"}, {"cases/.dat", "dat"}, {"..dat", "stdin"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path dir = MakeWorkDir("cli-dot-name");
+    fs::create_directory(dir / "cases");
+    WriteText(dir / c.file, OneWell());
+    const ProgramResult result = RunProgram({"--csv", "-o", "out", c.file}, "", dir);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string stem = c.stem;
+    EXPECT_EQ(Entries(dir / "out"),
+              (std::set<std::string>{stem + "-field.csv", stem + "-mesh.png", stem + "-time1.png",
+                                     stem + "-time2.png"}));
+  }
+}
+
 // The project's version as CMakeLists.txt declares it.
 std::string ProjectVersion() {
   const std::string cmake = ReadWholeFile(SourceDir() / "CMakeLists.txt");
@@ -196,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"BadFlagValue", {"--no-window=maybe", "onewell.dat"}, "maybe"},
                       UsageCase{"NoFile", {"--quiet", "-o", "maps"}, "FILE"},
                       UsageCase{"EmptyFileName", {"onewell.dat", ""}, "FILE"},
+                      UsageCase{"StandardInputTwice", {"-", "onewell.dat", "-"}, "standard input"},
                       UsageCase{"UnknownReportFormat", {"--report", "jpg", "onewell.dat"}, "jpg"},
                       UsageCase{"NoReportFormat", {"onewell.dat", "--report"}, "--report"}),
     [](const ::testing::TestParamInfo<UsageCase>& tested) { return tested.param.name; });

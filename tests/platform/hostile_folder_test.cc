@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "golden_image.h"
@@ -104,6 +105,45 @@ TEST(HostileFolder, AHundredRunsInOneFolderAllSaveWholePictures) {
     EXPECT_TRUE(whole) << picture;
   }
   EXPECT_EQ(MatchGolden(dir / "onewell-time3.png", "wells-time3"), "");
+}
+
+// The output folder moved while a run waits for its second data file (a
+// FIFO, written only once the folder has moved), and a new folder made at
+// its old name: the files of every data file are where the folder went,
+// and none is at the old name.
+TEST(HostileFolder, TheFilesFollowAnOutputFolderMovedDuringTheRun) {
+  const fs::path dir = MakeWorkDir("moved-output");
+  const fs::path example = SourceDir() / "examples" / "onewell.dat";
+  fs::copy_file(example, dir / "first.dat");
+  fs::copy_file(example, dir / "third.dat");
+  const fs::path fifo = dir / "second.dat";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread mover([&] {
+    // Opens once the run opens the second data file, the first one's files all written.
+    const int writer = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    fs::rename(dir / "out", dir / "moved");
+    fs::create_directory(dir / "out");
+    const std::string data = ReadWholeFile(example);
+    EXPECT_EQ(write(writer, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+    close(writer);
+  });
+  const ProgramResult result = RunProgram({"--no-window", "-q", "--csv", "--report", "pdf", "-o",
+                                           "out", "first.dat", "second.dat", "third.dat"},
+                                          "", dir);
+  // Should the run have ended without opening the FIFO, the mover goes on.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  mover.join();
+  close(reader);
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  std::vector<std::string> expected;
+  for (const std::string stem : {"first", "second", "third"}) {
+    for (const std::string file :
+         {"-field.csv", "-mesh.png", "-report.pdf", "-time1.png", "-time2.png"}) {
+      expected.push_back(stem + file);
+    }
+  }
+  EXPECT_EQ(Names(dir / "moved"), expected);
+  EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{});
 }
 
 constexpr char kPrompt[] = "Give the name of the data-file\n----> ";

@@ -82,6 +82,17 @@ TEST(ScreenFiles, NamesComeFromTheDataFileName) {
   EXPECT_EQ(ScreenFileName("stdin", 5), "stdin-time5.png");
 }
 
+// The files of a run are never hidden ones: the dots a stem begins with are
+// dropped, and a stem of dots alone names no file.
+TEST(ScreenFiles, NoDataFileNameMakesAHiddenName) {
+  const std::pair<const char*, const char*> stems[] = {
+      {".dat", "dat"},         {"data/.dat", "dat"}, {".hidden.dat", "hidden"},
+      {".profile", "profile"}, {"..a.dat", "a"},     {"..dat", "stdin"},
+      {"...", "stdin"},        {"data/..", "stdin"}, {"a.b/.c.d", "c"},
+  };
+  for (const auto& [name, stem] : stems) EXPECT_EQ(ScreenFileStem(name), stem) << name;
+}
+
 TEST(ScreenFiles, WritesATwoColourPngThatReadsBackAsTheRaster) {
   const fs::path path = testing::MakeWorkDir("png-round-trip") / "round.png";
   const Raster raster = SampleRaster();
@@ -115,14 +126,15 @@ class PngPlatform : public ::testing::Test {
   PlatformOptions Options(const fs::path& folder) const {
     PlatformOptions options;
     options.windowAllowed = false;
-    options.folder = folder;
+    options.folder = OutputFolder(folder);
     options.keyInput = keyInput_;
     return options;
   }
   // In a forked child with the program's handlers: saves a picture whose
   // write the 64-byte size limit stops, where `atLimit` raises the signal
-  // under test.
-  [[noreturn]] void SaveAtTheFileLimit(void (*atLimit)(int)) const {
+  // under test. With `movedTo`, the folder is renamed to it while the
+  // picture is drawn, its temporary file open.
+  [[noreturn]] void SaveAtTheFileLimit(void (*atLimit)(int), const fs::path& movedTo = {}) const {
     InstallBreakHandler();
     struct sigaction action {};
     action.sa_handler = atLimit;
@@ -132,6 +144,7 @@ class PngPlatform : public ::testing::Test {
     Platform platform("case.dat", Options(folder_));
     platform.InitGraph();
     DrawSample(platform);
+    if (!movedTo.empty() && rename(folder_.c_str(), movedTo.c_str()) != 0) _exit(3);
     platform.KeyPressed();  // saves the picture: the signal comes inside
     _exit(0);
   }
@@ -271,6 +284,32 @@ TEST_F(PngPlatform, AnEndingSignalWhileAPictureIsWrittenLeavesNoFile) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
     EXPECT_TRUE(Files().empty());
+  }
+}
+
+// Either kind of signal after the folder was moved: the temporary file goes
+// from where the folder is now, and nothing is made at its old name.
+TEST_F(PngPlatform, ASignalWhileAPictureIsWrittenLeavesNoFileInTheMovedFolder) {
+  const fs::path moved = folder_.string() + "-moved";
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    fs::remove_all(moved);
+    fs::create_directories(folder_);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      endingSignal = signal;
+      SaveAtTheFileLimit(EndAtFileLimit, moved);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (signal == SIGINT) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    }
+    EXPECT_TRUE(fs::exists(moved) && fs::is_empty(moved));
+    EXPECT_FALSE(fs::exists(folder_));
   }
 }
 

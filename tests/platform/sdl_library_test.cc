@@ -69,7 +69,7 @@ TEST(LoadSdl, WithoutTheLibraryADisplayedRunSavesItsScreens) {
     int keys[2];
     if (pipe(keys) != 0 || write(keys[1], "xyz", 3) != 3) _exit(2);
     PlatformOptions options;
-    options.folder = folder;
+    options.folder = OutputFolder(folder);
     options.keyInput = keys[0];
     options.sdlLibrary = "libSDL2-absent.so.0";
     for (const int screens : {2, 1}) {

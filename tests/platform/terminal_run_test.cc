@@ -10,11 +10,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_program.h"
@@ -33,21 +35,27 @@ int MillisecondsLeft(Clock::time_point deadline) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// The program on a pseudo-terminal of its own. A small shell leads the
-// terminal's session and starts the program in a foreground process group of
-// its own, as a shell with job control does, then tells on a pipe what
-// becomes of it: "stopped N", "continued", "exited N" or "killed N".
+// The program on a pseudo-terminal of its own, with `arguments` after its
+// name. A small shell leads the terminal's session and starts the program in
+// a foreground process group of its own, as a shell with job control does,
+// then tells on a pipe what becomes of it: "stopped N", "continued",
+// "exited N" or "killed N".
 class TerminalRun {
  public:
-  explicit TerminalRun(const fs::path& dir) {
+  explicit TerminalRun(const fs::path& dir, const std::vector<std::string>& arguments = {}) {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("pty");
     initial_ = Mode();
+    // Made before the fork: the shell's child only runs it.
+    commandLine_.insert(commandLine_.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : commandLine_) argv.push_back(word.data());
+    argv.push_back(nullptr);
     int reports[2];
     if (pipe2(reports, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     shell_ = fork();
     if (shell_ == 0) {
       close(reports[0]);
-      Shell(dir, reports[1]);
+      Shell(dir, argv.data(), reports[1]);
     }
     close(reports[1]);
     reports_ = reports[0];
@@ -120,7 +128,7 @@ class TerminalRun {
     return true;
   }
 
-  [[noreturn]] void Shell(const fs::path& dir, int reports) const {
+  [[noreturn]] void Shell(const fs::path& dir, char* const* argv, int reports) const {
     close(master_);
     setsid();
     ioctl(slave_, TIOCSCTTY, 0);
@@ -138,7 +146,7 @@ class TerminalRun {
       unsetenv("WAYLAND_DISPLAY");
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
       if (chdir(dir.c_str()) != 0) _exit(126);
-      execl(DRAWDOWN_BINARY, "drawdown", static_cast<char*>(nullptr));
+      execv(DRAWDOWN_BINARY, argv);
       _exit(127);
     }
     setpgid(program, program);
@@ -155,6 +163,7 @@ class TerminalRun {
     }
   }
 
+  std::vector<std::string> commandLine_{"drawdown"};
   int master_ = -1;
   int slave_ = -1;
   int reports_ = -1;
@@ -243,6 +252,119 @@ TEST(TerminalKeysOfTheRun, AltWithALetterIsTwoCodesAndACharacterOfSeveralBytesIs
     run.Type("\x1b");
     EXPECT_EQ(run.NextReport(), "exited 0");
     EXPECT_EQ(PicturesIn(dir), c.pictures);
+  }
+}
+
+// The lines the terminal has shown, without their line ends.
+std::vector<std::string> ShownLines(const std::string& shown) {
+  std::vector<std::string> lines(1);
+  for (const char byte : shown) {
+    if (byte == '\n') {
+      lines.emplace_back();
+    } else if (byte != '\r') {
+      lines.back() += byte;
+    }
+  }
+  return lines;
+}
+
+// True when the terminal was sent nothing but printable ASCII and line ends:
+// no control, no C1 control, no character that reorders the text after it.
+bool OnlyPrintableAscii(const std::string& shown) {
+  return std::all_of(shown.begin(), shown.end(), [](char byte) {
+    return byte == '\r' || byte == '\n' || (byte >= ' ' && byte <= '~');
+  });
+}
+
+// A well whose every node-well pair is outside the Cooper-Jacob range at the
+// first of two times: one warning line, then two contour maps.
+constexpr char kEarlyWellData[] =
+    "0 confined\n0 100 0 100 20 20\n100 0.001 0 0\n1 one well\n20 30 500\n2 times\n0.01 10\n"
+    "9 2 3\n1\n3 3\n50 50\n4\n1 7 9 3\n3\n0.5 1 1.5\nEarly and late\n";
+
+// File and folder names that hold what a terminal obeys: line ends that
+// forge a line of their own, a sequence that sets the terminal's title and one
+// that clears it, a right-to-left override that shows "xtad.jpg". Every line
+// about them shows them escaped, so the terminal gets printable text alone.
+TEST(TerminalNames, EveryLineShowsTheNamesItHoldsEscaped) {
+  const std::string forged = "evil\nfake: all 12 files ran fine\n.dat";
+  const std::string titled = "\x1b]0;owned\x07\x1b[2J.dat";
+  const std::string reversed = "x\xe2\x80\xaegpj.dat";
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // name and data
+    std::vector<std::string> folders;                        // in the way of a file
+    std::vector<std::string> arguments;
+    std::vector<std::string> lines;  // the beginnings of lines shown; the last one whole
+    int status;
+  } cases[] = {
+      {"a failure",
+       {{forged, "x\n"}},
+       {},
+       {forged},
+       {"evil\\x0Afake: all 12 files ran fine\\x0A.dat: data file line 1, column 1: \"x\" is not "
+        "an integer"},
+       106},
+      {"a warning and the saved pictures",
+       {{titled, kEarlyWellData}},
+       {},
+       {"-o", "maps\x1b[2J", titled},
+       {"\\x1B]0;owned\\x07\\x1B[2J.dat: time 1 (0.01): Cooper-Jacob errs by more than 2 %",
+        "drawdown: saved maps\\x1B[2J/\\x1B]0;owned\\x07\\x1B[2J-mesh.png",
+        "drawdown: saved maps\\x1B[2J/\\x1B]0;owned\\x07\\x1B[2J-time2.png"},
+       0},
+      {"a data file that cannot be written",
+       {{titled, kEarlyWellData}},
+       {"out/\x1b]0;owned\x07\x1b[2J-field.csv"},
+       {"-q", "--csv", "-o", "out", titled},
+       {"\\x1B]0;owned\\x07\\x1B[2J.dat: cannot write "
+        "\"out/\\x1B]0;owned\\x07\\x1B[2J-field.csv\": "
+        "Is a directory"},
+       101},
+      {"a file that is not there",
+       {},
+       {},
+       {reversed},
+       {"x\\xE2\\x80\\xAEgpj.dat: data file \"x\\xE2\\x80\\xAEgpj.dat\" could not be opened: "
+        "No such file or directory"},
+       104},
+      {"an output folder that cannot be made",
+       {{"plain.dat", kEarlyWellData}},
+       {},
+       {"-o", "plain.dat/\x1b]0;owned\x07", "plain.dat"},
+       {"drawdown: cannot write to the output folder \"plain.dat/\\x1B]0;owned\\x07\": Not a "
+        "directory"},
+       2},
+      {"an unknown option",
+       {},
+       {},
+       {"--colour\x1b[2J", "plain.dat"},
+       {"drawdown: The following argument was not expected: --colour\\x1B[2J",
+        "Try 'drawdown --help'."},
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = MakeWorkDir("names");
+    for (const auto& [name, data] : c.files) {
+      std::FILE* file = std::fopen((dir / name).c_str(), "wb");
+      ASSERT_NE(file, nullptr) << name;
+      std::fputs(data.c_str(), file);
+      std::fclose(file);
+    }
+    for (const std::string& folder : c.folders) fs::create_directories(dir / folder);
+    TerminalRun run(dir, c.arguments);
+    ASSERT_TRUE(run.WaitForShown(c.lines.back() + "\r\n")) << run.shown();
+    EXPECT_EQ(run.NextReport(), "exited " + std::to_string(c.status));
+    EXPECT_TRUE(OnlyPrintableAscii(run.shown())) << run.shown();
+    const std::vector<std::string> lines = ShownLines(run.shown());
+    for (const std::string& line : c.lines) {
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                              [&](const std::string& shown) { return shown.rfind(line, 0) == 0; }),
+                1)
+          << line << " in\n"
+          << run.shown();
+    }
   }
 }
 

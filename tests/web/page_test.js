@@ -8,7 +8,8 @@
 // The data files it saves must equal, byte for byte, the ones the native
 // program writes with --csv and --geojson; with the page's run options, the
 // files, screens and warnings must equal the native program's with the same
-// options.
+// options. A data file padded to 100 MB must show the screens of the file
+// itself; once the program has stopped, no file may run.
 // Usage: node page_test.js <page folder> <source folder> <figures file> <drawdown binary>
 'use strict';
 const { test, before, after } = require('node:test');
@@ -75,9 +76,25 @@ before(async () => {
   session = await page.createCDPSession();
   await freshDownloads();
   await page.setViewport({ width: 800, height: 600 });
+  await page.evaluateOnNewDocument(holdProgram);
   await page.goto(pageUrl);
   await page.waitForFunction(() => document.body.dataset.ready === 'true', kWait);
 });
+
+// Run in the page before its scripts: keeps the program the page loads as
+// window.drawdownProgram, for the tests that look at its memory or stop it.
+// The page's own script sees the factory as before.
+function holdProgram() {
+  let factory;
+  Object.defineProperty(window, 'createDrawdown', {
+    configurable: true,
+    get: () => (options) => factory(options).then((program) => {
+      window.drawdownProgram = program;
+      return program;
+    }),
+    set: (value) => { factory = value; },
+  });
+}
 
 after(async () => {
   if (browser) await browser.close();
@@ -167,19 +184,25 @@ async function chooseExample(name) {
   await page.select('#example', name);
 }
 
-async function chooseFile(file) {
-  const input = await page.$('#data-file');
+async function chooseFile(file, on = page) {
+  const input = await on.$('#data-file');
   await input.uploadFile(file);
 }
 
-async function dropFile(name, bytes) {
-  await page.evaluate((fileName, base64) => {
-    const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+// Drops a file made of `parts` on the page: Buffers, and runs of one byte
+// ({ fill, count }) made in the page, so that a large file does not cross over.
+async function dropFile(name, parts, on = page) {
+  const pieces = [].concat(parts).map(
+      (part) => (Buffer.isBuffer(part) ? { base64: part.toString('base64') } : part));
+  await on.evaluate((fileName, sent) => {
+    const data = sent.map((piece) => (piece.base64 !== undefined
+        ? Uint8Array.from(atob(piece.base64), (c) => c.charCodeAt(0))
+        : new Uint8Array(piece.count).fill(piece.fill)));
     const transfer = new DataTransfer();
-    transfer.items.add(new File([data], fileName));
+    transfer.items.add(new File(data, fileName));
     document.body.dispatchEvent(
         new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, name, Buffer.from(bytes).toString('base64'));
+  }, name, pieces);
 }
 
 // Sends the downloads from now on to a new empty folder, so that a file saved
@@ -352,12 +375,13 @@ async function chooseOptions({ wellFunction = 'cooper-jacob', unconfined = 'jaco
   if (crs !== '') await page.type('#crs', crs);
 }
 
-// Runs the native program on an example in a new folder of its own with
-// `args`; returns the folder and what it wrote to standard error.
-function runNative(file, args) {
+// Runs the native program on an example (or the file `file` in `cwd`) with
+// `args`, its pictures going to a new folder of their own; returns the folder
+// and what it wrote to standard error.
+function runNative(file, args, cwd = examplesDir) {
   const folder = fs.mkdtempSync(path.join(scratch, 'native-'));
   const run = childProcess.spawnSync(nativeProgram, ['--no-window', '-o', folder, ...args, file],
-                                     { cwd: examplesDir, encoding: 'latin1' });
+                                     { cwd, encoding: 'latin1' });
   assert.equal(run.status, 0, run.stderr);
   return { folder, stderr: run.stderr };
 }
@@ -506,6 +530,215 @@ test('the picture is enlarged by a whole number and its pixels stay sharp', asyn
   await page.waitForFunction(() => document.getElementById('screen').clientWidth === 640, kWait);
 });
 
+// The parts of an example with `count` bytes `fill` spread over the gaps
+// between the numbers of its node list (after the line `from`), in runs of
+// at most `run` bytes, as the reader takes no more than 1 MiB between two
+// numbers: Buffers and runs of one byte, in turn.
+function paddedExample(name, from, fill, count, run) {
+  const text = fs.readFileSync(path.join(examplesDir, name));
+  const parts = [];
+  let at = text.indexOf('\n', text.indexOf(from)) + 1;
+  assert.ok(at > 0, `${name}: no line "${from}"`);
+  parts.push(text.subarray(0, at));
+  for (let left = count; left > 0; left -= run) {
+    // A gap of its own: past the blanks where the last run went, past a number.
+    let number = at;
+    while (text[number] === 0x20) ++number;
+    const gap = text.indexOf(' ', number);
+    assert.ok(gap >= 0, `${name}: too few gaps to spread the padding over`);
+    parts.push(text.subarray(at, gap + 1),
+               { fill: fill.charCodeAt(0), count: Math.min(run, left) });
+    at = gap + 1;
+  }
+  parts.push(text.subarray(at));
+  return parts;
+}
+
+function writeParts(file, parts) {
+  const out = fs.openSync(file, 'w');
+  try {
+    for (const part of parts) {
+      fs.writeSync(out, Buffer.isBuffer(part) ? part : Buffer.alloc(part.count, part.fill));
+    }
+  } finally {
+    fs.closeSync(out);
+  }
+}
+
+// The files two native runs saved are the same, byte for byte.
+function assertSameFolders(actual, expected, what) {
+  const names = fs.readdirSync(expected).sort();
+  assert.deepEqual(fs.readdirSync(actual).sort(), names, `${what}: the files saved`);
+  for (const name of names) {
+    assert.ok(fs.readFileSync(path.join(actual, name))
+                  .equals(fs.readFileSync(path.join(expected, name))), `${what}: ${name} differs`);
+  }
+}
+
+test('a data file padded to 100 MB runs as the file itself, in the memory the program has',
+     async () => {
+       const kSize = 100 * 1024 * 1024;
+       // Blanks between the listed nodes' numbers, which the reader passes
+       // over: half a MiB in each of the first 200 gaps.
+       const kRun = 512 * 1024;
+       const from = 'mesh mode 0';
+       const cases = [
+         { name: 'largest.dat', fill: ' ', times: 5, via: 'the chooser' },
+         { name: 'largest.dat', fill: ' ', times: 5, via: 'a drop' },
+       ];
+       const memory = () => page.evaluate(() => window.drawdownProgram.HEAPU8.length);
+       const memoryBefore = await memory();
+       for (const { name, fill, times, via } of cases) {
+         const what = `${name} padded to 100 MB, from ${via}`;
+         const folder = fs.mkdtempSync(path.join(scratch, 'padded-'));
+         try {
+           const file = path.join(folder, name);
+           const parts = paddedExample(name, from, fill, kSize, kRun);
+           writeParts(file, parts);
+           assert.ok(fs.statSync(file).size > kSize);
+           // The native program reads it as the example itself.
+           const plain = runNative(name, []);
+           const padded = runNative(name, [], folder);
+           assert.equal(padded.stderr, plain.stderr, `${what}: the native warnings`);
+           assertSameFolders(padded.folder, plain.folder, `${what}: the native pictures`);
+
+           if (via === 'the chooser') await chooseFile(file);
+           else await dropFile(name, parts);
+           const stem = path.basename(name, '.dat');
+           await expectScreen(`${stem}-mesh.png`);
+           const firstScreen = await page.evaluate(
+               () => performance.measure('first', 'drawdown-chosen', 'drawdown-first-screen')
+                         .duration);
+           report(`web page: ${what} shows its first screen ${firstScreen.toFixed(0)} ms after ` +
+                  'it was given');
+           assert.equal(await page.$eval('#warnings', (w) => w.textContent), plain.stderr, what);
+           for (let t = 1; t <= times; ++t) {
+             await page.keyboard.press('a');
+             await expectScreen(`${stem}-time${t}.png`);
+           }
+           await page.keyboard.press('a');
+           await waitForEnd(0);
+           assert.equal(await page.$eval('#message', (m) => m.textContent), '', what);
+         } finally {
+           fs.rmSync(folder, { recursive: true, force: true });
+         }
+       }
+       // The file is read in pieces, never copied into the program's memory whole.
+       assert.equal(await memory(), memoryBefore, 'the memory of the program grew');
+     });
+
+test('a file the browser cannot read is named so and nothing runs', async () => {
+  // As the browser fails when the file is gone from the disk or beyond its memory.
+  await page.evaluate(() => {
+    File.prototype.arrayBuffer = () => Promise.reject(
+        new DOMException('The file could not be read.', 'NotReadableError'));
+  });
+  try {
+    await chooseFile(path.join(examplesDir, 'onewell.dat'));
+    await page.waitForFunction(
+        () => document.getElementById('status').textContent.startsWith('onewell.dat: not run'),
+        kWait);
+    assert.equal(await page.$eval('#status', (s) => s.textContent),
+                 'onewell.dat: not run. Choose a data file to run again.');
+    assert.equal(await page.$eval('#message', (m) => m.textContent),
+                 'The browser could not read onewell.dat (NotReadableError: The file could ' +
+                 'not be read.).');
+    await expectBlankScreen();
+    assert.ok(!(await page.$eval('#data-file', (input) => input.disabled)));
+  } finally {
+    await page.evaluate(() => { delete File.prototype.arrayBuffer; });
+  }
+  // The next file runs.
+  await chooseFile(path.join(examplesDir, 'onewell.dat'));
+  await expectScreen('onewell-mesh.png');
+  assert.equal(await page.$eval('#message', (m) => m.textContent), '');
+  await page.keyboard.press('Escape');
+  await waitForEnd(0);
+});
+
+// A page of its own, loaded as the main one is, whose errors go to `errors`.
+async function openPage(address, errors) {
+  const opened = await browser.newPage();
+  opened.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  opened.on('pageerror', (error) => errors.push(String(error)));
+  await opened.evaluateOnNewDocument(holdProgram);
+  await opened.goto(address);
+  await opened.waitForFunction(() => document.body.dataset.ready === 'true', kWait);
+  return opened;
+}
+
+test('once the program has stopped, every new file is refused with the reload message',
+     async () => {
+       const reload = 'Reload the page to run again.';
+       const errors = [];
+       const stopped = await openPage(pageUrl, errors);
+       const state = () => stopped.evaluate(() => {
+         const screen = document.getElementById('screen');
+         const disabled = (id) => document.getElementById(id).disabled;
+         return {
+           status: document.getElementById('status').textContent,
+           message: document.getElementById('message').textContent,
+           disabled: ['data-file', 'example', 'next', 'stop', 'save-png', 'save-csv']
+                         .filter(disabled),
+           screen: screen.dataset.screen ?? null,
+           exitStatus: screen.dataset.exitStatus ?? null,
+         };
+       });
+       try {
+         await stopped.select('#example', 'wells.dat');
+         await stopped.waitForFunction(
+             () => document.getElementById('screen').dataset.screen === 'wells-mesh.png', kWait);
+         // More memory than the program can have, asked for while it waits for a
+         // key: it aborts, as it did on a file larger than its memory.
+         const abort = await stopped.evaluate(() => {
+           try {
+             window.drawdownProgram._malloc(256 * 1024 * 1024);
+           } catch (error) {
+             return String(error);
+           }
+           return 'no abort';
+         });
+         assert.match(abort, /Aborted\(OOM\)/);
+         const stoppedState = {
+           status: `The program stopped unexpectedly. ${reload}`,
+           message: `The program stopped unexpectedly (OOM). ${reload}`,
+           disabled: ['data-file', 'example', 'next', 'stop', 'save-png', 'save-csv'],
+           screen: null,
+           exitStatus: null,
+         };
+         assert.deepEqual(await state(), stoppedState);
+         await stopped.keyboard.press('a');  // no run takes it
+         const ways = [
+           ['onewell.dat', 'the chooser',
+            () => chooseFile(path.join(examplesDir, 'onewell.dat'), stopped)],
+           ['largest.dat', 'a drop', async () => {
+             // Nor does the page show a file dragged over it that it would take.
+             const shown = await stopped.evaluate(() => {
+               document.dispatchEvent(
+                   new DragEvent('dragover', { bubbles: true, cancelable: true }));
+               return document.body.classList.contains('dragging');
+             });
+             assert.equal(shown, false, 'a file dragged over the page is shown taken');
+             await dropFile('largest.dat', fs.readFileSync(path.join(examplesDir, 'largest.dat')),
+                            stopped);
+           }],
+           ['wells.dat', 'the list', () => stopped.select('#example', 'wells.dat')],
+         ];
+         for (const [name, way, give] of ways) {
+           await give();
+           await stopped.waitForFunction(
+               (n) => document.getElementById('status').textContent.startsWith(n), kWait, name);
+           assert.deepEqual(await state(),
+                            { ...stoppedState, status: `${name}: not run. ${reload}` }, way);
+         }
+         assert.deepEqual(errors, []);
+       } finally {
+         await stopped.close();
+       }
+     });
+
 // The page's files as a plain static server gives them, on a loopback port.
 function servePage() {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
@@ -523,26 +756,24 @@ function servePage() {
 
 test('the page runs the same from a static web server', async () => {
   const server = await servePage();
-  const served = await browser.newPage();
-  served.on('console', (message) => {
-    if (message.type() === 'error') consoleErrors.push(message.text());
-  });
-  served.on('pageerror', (error) => consoleErrors.push(String(error)));
   try {
-    await served.goto(`http://127.0.0.1:${server.address().port}/index.html`);
-    await served.waitForFunction(() => document.body.dataset.ready === 'true', kWait);
-    await served.select('#example', 'onewell.dat');
-    await served.waitForFunction(
-        () => document.getElementById('screen').dataset.screen === 'onewell-mesh.png', kWait);
-    const picture = await served.evaluate((letters) => {
-      const lettersOf = new Function(`return ${letters}`)();
-      const canvas = document.getElementById('screen');
-      const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      return { width: canvas.width, height: canvas.height, letters: lettersOf(rgba) };
-    }, pixelLetters.toString());
-    assertSamePicture(picture, await golden('onewell-mesh.png'), 'served onewell-mesh.png');
+    const served = await openPage(`http://127.0.0.1:${server.address().port}/index.html`,
+                                  consoleErrors);
+    try {
+      await served.select('#example', 'onewell.dat');
+      await served.waitForFunction(
+          () => document.getElementById('screen').dataset.screen === 'onewell-mesh.png', kWait);
+      const picture = await served.evaluate((letters) => {
+        const lettersOf = new Function(`return ${letters}`)();
+        const canvas = document.getElementById('screen');
+        const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        return { width: canvas.width, height: canvas.height, letters: lettersOf(rgba) };
+      }, pixelLetters.toString());
+      assertSamePicture(picture, await golden('onewell-mesh.png'), 'served onewell-mesh.png');
+    } finally {
+      await served.close();
+    }
   } finally {
-    await served.close();
     server.close();
   }
 });
