@@ -592,6 +592,19 @@ TEST(DataFile, AStretchOfMoreThanAMebibyteIsMalformed) {
   EXPECT_EQ(longTitle.problem.title, std::string(80, 't'));
 }
 
+// A run that fails before its read (a screen that cannot be made) drops its
+// input unread: the file goes with it.
+TEST_F(ReaderFiles, AnInputDroppedUnreadClosesItsFile) {
+  std::ofstream("unread.dat", std::ios::binary) << SpacingExample();
+  const int before = OpenDescriptors();
+  {
+    TextInput input;
+    input.Open("unread.dat");
+    ASSERT_EQ(OpenDescriptors(), before + 1);
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+
 TEST_F(ReaderFiles, ReportsFilesThatCannotBeRead) {
   const struct {
     const char* name;

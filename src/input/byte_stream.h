@@ -21,6 +21,12 @@ class ByteStream {
  public:
   static constexpr int kEnd = -1;
 
+  ByteStream() = default;
+  // A stream that goes while open closes its file, so no run leaves one open.
+  ~ByteStream() { Close(); }
+  ByteStream(const ByteStream&) = delete;
+  ByteStream& operator=(const ByteStream&) = delete;
+
   // Opens the file `name` (a NUL-terminated path), or standard input when it
   // is empty. `inputAhead` are bytes of standard input someone else read
   // before: standard input's first bytes, or for a named file the start of
