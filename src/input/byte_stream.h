@@ -26,6 +26,9 @@ class ByteStream {
   ~ByteStream() { Close(); }
   ByteStream(const ByteStream&) = delete;
   ByteStream& operator=(const ByteStream&) = delete;
+  // For a stream made anew, once the old one is closed: the moved-from
+  // stream would close the same file again.
+  ByteStream& operator=(ByteStream&&) = default;
 
   // Opens the file `name` (a NUL-terminated path), or standard input when it
   // is empty. `inputAhead` are bytes of standard input someone else read
