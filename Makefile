@@ -167,10 +167,10 @@ tidy = run-clang-tidy -p $(1) -quiet '$(CURDIR)/($(2))/' 2>&1 | \
 
 # The browser driver is compiled only in the web build, for WebAssembly; there
 # only its own files are checked, the core's being checked in $(BUILD).
-tidy_web = run-clang-tidy -p $(WEB_BUILD) -quiet -header-filter='src/platform/browser_.*' \
+tidy_web = run-clang-tidy -p $(WEB_BUILD) -quiet -header-filter='src/platform/browser/.*' \
 	  -extra-arg=--target=wasm32-unknown-emscripten \
 	  -extra-arg=--sysroot=$$(NODE_PATH=$(WEB_NODE_PATH) em-config CACHE)/sysroot \
-	  '$(CURDIR)/src/(platform/browser_[a-z_]*|run/browser_main)\.cc' 2>&1 | \
+	  '$(CURDIR)/src/(platform|run)/browser/[a-z_]*\.cc' 2>&1 | \
 	  grep -v -E '^(Running clang-tidy|[0-9]+ warnings generated|Suppressed|Use -header-filter|clang-tidy-14 )' ; \
 	  test $${PIPESTATUS[0]} -eq 0
 

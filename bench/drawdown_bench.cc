@@ -14,8 +14,8 @@
 #include "input/text_input.h"
 #include "mesh/grid_check.h"
 #include "mesh/mesh_topology.h"
+#include "phases/run_phases.h"
 #include "platform/png_file.h"
-#include "run/run_phases.h"
 #include "screens/contour_screen.h"
 #include "screens/key_wait.h"
 #include "screens/mesh_screen.h"
@@ -145,8 +145,7 @@ void BM_ContoursGeoJson(benchmark::State& state) {
   const Solution solved = SolvedProblem();
   const LayerOptions options{.programVersion = "0", .dataFileName = "largest.dat", .crsUrn = ""};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        ContoursGeoJson(solved.problem, solved.mesh, solved.field, options));
+    benchmark::DoNotOptimize(ContoursGeoJson(solved.problem, solved.mesh, solved.field, options));
   }
 }
 BENCHMARK(BM_ContoursGeoJson);

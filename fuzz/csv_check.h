@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "run/run_phases.h"
+#include "phases/run_phases.h"
 
 namespace drawdown::fuzz {
 

@@ -18,7 +18,7 @@
 #include "input/text_input.h"
 #include "layer_checks.h"
 #include "model/failure.h"
-#include "run/run_phases.h"
+#include "phases/run_phases.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "fuzz_checks.h"
 #include "input/text_input.h"
 #include "model/failure.h"
-#include "run/run_phases.h"
+#include "phases/run_phases.h"
 #include "testing/scripted_keys.h"
 
 constexpr int kTheisTermsChecked = 1000;

@@ -83,8 +83,7 @@ void CheckCrs(const JsonValue& collection, std::string_view crsUrn) {
 
 // The collection's features, after checking what the collection says of
 // itself.
-JsonValue FeaturesOf(std::string_view text, const LayerOptions& options,
-                     std::string_view title) {
+JsonValue FeaturesOf(std::string_view text, const LayerOptions& options, std::string_view title) {
   Expect(!text.empty() && text.back() == '\n', "a text not ending in LF");
   std::optional<JsonValue> collection = ParseJson(text);
   Expect(collection.has_value(), "a text that is not JSON");
@@ -162,8 +161,7 @@ void CheckContoursOfTime(const JsonValue& features, std::size_t& next, const Sol
 
 }  // namespace
 
-void CheckWellsLayer(std::string_view text, const LayerOptions& options,
-                     const Problem& problem) {
+void CheckWellsLayer(std::string_view text, const LayerOptions& options, const Problem& problem) {
   const JsonValue features = FeaturesOf(text, options, problem.title);
   Expect(features.items.size() == static_cast<std::size_t>(problem.wells.count()),
          "not one point per well");
@@ -172,15 +170,13 @@ void CheckWellsLayer(std::string_view text, const LayerOptions& options,
     const JsonValue* coordinates = nullptr;
     const JsonValue& properties = PropertiesOf(features.items[static_cast<std::size_t>(w - 1)],
                                                "Point", {"well", "rate"}, coordinates);
-    Expect(Same(PositionOf(*coordinates), {well.x.value(), well.y.value()}),
-           "a well elsewhere");
+    Expect(Same(PositionOf(*coordinates), {well.x.value(), well.y.value()}), "a well elsewhere");
     Expect(IntegerOf(properties.items[0]) == w, "a well of another number");
     Expect(SameBits(RealOf(properties.items[1]), well.rate.value()), "another rate");
   }
 }
 
-void CheckOutlineLayer(std::string_view text, const LayerOptions& options,
-                       const Problem& problem) {
+void CheckOutlineLayer(std::string_view text, const LayerOptions& options, const Problem& problem) {
   const JsonValue features = FeaturesOf(text, options, problem.title);
   const List<int>& outline = problem.outline;
   if (outline.empty()) {

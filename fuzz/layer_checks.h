@@ -9,18 +9,16 @@
 #include <string_view>
 
 #include "export/map_layers.h"
-#include "run/run_phases.h"
+#include "phases/run_phases.h"
 
 namespace drawdown::fuzz {
 
 // One Point per well, in order, at the well, with its number and rate.
-void CheckWellsLayer(std::string_view text, const LayerOptions& options,
-                     const Problem& problem);
+void CheckWellsLayer(std::string_view text, const LayerOptions& options, const Problem& problem);
 
 // No feature for an empty outline; else one LineString without properties
 // through the outline nodes' positions and back to the first.
-void CheckOutlineLayer(std::string_view text, const LayerOptions& options,
-                       const Problem& problem);
+void CheckOutlineLayer(std::string_view text, const LayerOptions& options, const Problem& problem);
 
 // LineStrings numbered 0, 1, 2 ... in order of time, each of a listed level
 // and its time's value: traced again per time, every segment of the tracer

@@ -1,7 +1,7 @@
 // The C library's conversions, which the browser build uses, against the
 // standard library's std::from_chars and std::to_chars, which the native
 // builds use: the same doubles and the same texts.
-#include "model/decimal_text.h"
+#include "text/decimal_text.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "input/text_input.h"
 #include "model/site.h"
-#include "run/run_phases.h"
+#include "phases/run_phases.h"
 #include "run_program.h"
 #include "testing/recording_surface.h"
 

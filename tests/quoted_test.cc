@@ -1,6 +1,6 @@
 // Names as messages show them: what a terminal would obey, or show as other
 // text than the name holds, is written as \xNN; every other character stays.
-#include "model/quoted.h"
+#include "text/quoted.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "input/text_input.h"
 #include "model/failure.h"
-#include "run/run_phases.h"
+#include "phases/run_phases.h"
 #include "run_program.h"
 #include "testing/recording_surface.h"
 #include "testing/scripted_keys.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "model/decimal_text.h"
+#include "text/decimal_text.h"
 
 namespace drawdown {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "input/line_ends.h"
+#include "text/line_ends.h"
 
 namespace drawdown {
 namespace {

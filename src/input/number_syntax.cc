@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "model/decimal_text.h"
 #include "model/real.h"
+#include "text/decimal_text.h"
 
 namespace drawdown {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "input/line_ends.h"
-#include "model/quoted.h"
+#include "text/line_ends.h"
+#include "text/quoted.h"
 
 namespace drawdown {
 namespace {

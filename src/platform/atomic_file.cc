@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "model/failure.h"
-#include "model/quoted.h"
 #include "model/site.h"
+#include "text/quoted.h"
 
 namespace drawdown {
 namespace {

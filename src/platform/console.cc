@@ -8,7 +8,7 @@
 #include <iostream>
 #include <utility>
 
-#include "input/line_ends.h"
+#include "text/line_ends.h"
 
 namespace drawdown {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "model/quoted.h"
+#include "text/quoted.h"
 
 namespace drawdown {
 

@@ -9,12 +9,12 @@
 #include "gfx/canvas.h"
 #include "gfx/raster.h"
 #include "model/failure.h"
-#include "model/quoted.h"
 #include "platform/display.h"
 #include "platform/png_file.h"
 #include "platform/sdl_library.h"
 #include "platform/sdl_window.h"
 #include "platform/terminal_keys.h"
+#include "text/quoted.h"
 
 namespace drawdown {
 namespace {
@@ -39,7 +39,7 @@ struct Platform::Impl {
   enum class Driver { kUndecided, kWindow, kPng };
 
   Impl(std::string_view name, const PlatformOptions& opts)
-      : dataFileName(name), options(opts), png(opts.folder, ScreenFileStem(name)) {}
+      : dataFileName(name), options(opts), png(opts.folder, OutputStem(name)) {}
 
   void Require() const {
     if (!open) throw Failure(kGraphicsNotInitialized, {}, detail);

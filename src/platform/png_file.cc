@@ -14,7 +14,7 @@
 
 #include "model/failure.h"
 #include "model/out_of_memory.h"
-#include "model/quoted.h"
+#include "text/quoted.h"
 
 namespace drawdown {
 namespace {

@@ -11,7 +11,7 @@
 #include "gfx/raster.h"
 #include "platform/atomic_file.h"
 #include "platform/output_folder.h"
-#include "platform/screen_file_name.h"
+#include "text/output_stem.h"
 
 namespace drawdown {
 

@@ -1,6 +1,6 @@
 #include "platform/sdl_library.h"
 
-#include "platform/shared_library.h"
+#include "system/shared_library.h"
 
 namespace drawdown {
 namespace {

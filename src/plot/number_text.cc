@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "model/decimal_text.h"
+#include "text/decimal_text.h"
 
 namespace drawdown {
 namespace {

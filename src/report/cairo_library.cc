@@ -2,7 +2,7 @@
 
 #include "model/failure.h"
 #include "model/site.h"
-#include "platform/shared_library.h"
+#include "system/shared_library.h"
 
 namespace drawdown {
 namespace {

@@ -191,8 +191,7 @@ std::string_view Making(ReportFormat format) {
   return "making the report";
 }
 
-std::vector<ReportFile> Render(ReportFormat format, std::string_view stem,
-                               const ReportOf& report) {
+std::vector<ReportFile> Render(ReportFormat format, std::string_view stem, const ReportOf& report) {
   std::vector<ReportFile> files;
   if (format == ReportFormat::kPdf) {
     files.push_back(RenderPdf(stem, report));

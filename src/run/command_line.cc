@@ -14,7 +14,7 @@
 #include "export/geojson.h"
 #include "model/field_method.h"
 #include "model/out_of_memory.h"
-#include "model/quoted.h"
+#include "text/quoted.h"
 
 namespace drawdown {
 namespace {

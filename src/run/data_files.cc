@@ -34,7 +34,7 @@ std::vector<DataFileKind> KindsAskedFor(const RunOptions& options) {
 // one leaves no data file of the data file's run.
 std::vector<DataFile> MakeDataFiles(const RunOptions& options, const std::string& file,
                                     const Solution& solution) {
-  const std::string stem = ScreenFileStem(DataFileName(file));
+  const std::string stem = OutputStem(DataFileName(file));
   const std::string crsUrn = CrsUrn(options.crs);
   const LayerOptions layers{
       .programVersion = DRAWDOWN_VERSION, .dataFileName = file, .crsUrn = crsUrn};

@@ -27,7 +27,7 @@ std::vector<ReportFormat> Distinct(const std::vector<ReportFormat>& formats) {
 // Every page is made before any file is written, as the data files are.
 std::vector<ReportFile> MakeReportFiles(const RunOptions& options, const std::string& file,
                                         const Solution& solution) {
-  const std::string stem = ScreenFileStem(DataFileName(file));
+  const std::string stem = OutputStem(DataFileName(file));
   const std::string shownName = file == "-" ? "standard input" : file;
   std::vector<ReportFile> files;
   for (const ReportFormat format : Distinct(options.reports)) {

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "phases/run_phases.h"
 #include "platform/output_folder.h"
 #include "run/run_options.h"
-#include "run/run_phases.h"
 
 namespace drawdown {
 

@@ -12,18 +12,18 @@
 #include "model/failure.h"
 #include "model/out_of_memory.h"
 #include "model/problem.h"
-#include "model/quoted.h"
 #include "model/site.h"
+#include "phases/range_warnings.h"
+#include "phases/run_phases.h"
 #include "platform/break_handler.h"
 #include "platform/console.h"
 #include "platform/output_folder.h"
 #include "platform/platform.h"
 #include "run/command_line.h"
 #include "run/data_files.h"
-#include "run/range_warnings.h"
 #include "run/report_files.h"
-#include "run/run_phases.h"
 #include "run/screens_ahead.h"
+#include "text/quoted.h"
 
 namespace drawdown {
 namespace {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "phases/run_phases.h"
 #include "platform/platform.h"
 #include "platform/png_file.h"
-#include "run/run_phases.h"
 
 namespace drawdown {
 

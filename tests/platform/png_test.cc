@@ -76,7 +76,7 @@ TEST(ScreenFiles, NamesComeFromTheDataFileName) {
       {"../up.txt", "up"},        {"", "stdin"},
       {"my case.dat", "my case"},
   };
-  for (const auto& [name, stem] : stems) EXPECT_EQ(ScreenFileStem(name), stem) << name;
+  for (const auto& [name, stem] : stems) EXPECT_EQ(OutputStem(name), stem) << name;
   EXPECT_EQ(ScreenFileName("case", 0), "case-mesh.png");
   EXPECT_EQ(ScreenFileName("case", 1), "case-time1.png");
   EXPECT_EQ(ScreenFileName("stdin", 5), "stdin-time5.png");
@@ -90,7 +90,7 @@ TEST(ScreenFiles, NoDataFileNameMakesAHiddenName) {
       {".profile", "profile"}, {"..a.dat", "a"},     {"..dat", "stdin"},
       {"...", "stdin"},        {"data/..", "stdin"}, {"a.b/.c.d", "c"},
   };
-  for (const auto& [name, stem] : stems) EXPECT_EQ(ScreenFileStem(name), stem) << name;
+  for (const auto& [name, stem] : stems) EXPECT_EQ(OutputStem(name), stem) << name;
 }
 
 TEST(ScreenFiles, WritesATwoColourPngThatReadsBackAsTheRaster) {

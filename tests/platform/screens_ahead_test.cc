@@ -133,8 +133,8 @@ TEST_P(ScreensAhead, EscapeLeavesNoLaterScreen) {
 // T 100, S 0.001, one well among 3 x 3 nodes 50 m apart: at time 0.01
 // every node-well pair has u > 0.05, which earns the time a range warning.
 std::string EarlyData(const std::string& times) {
-  return "0 confined\n0 100 0 100 20 20\n100 0.001 0 0\n1 one well\n20 30 500\n2 times\n" +
-         times + "\n9 2 3\n1\n3 3\n50 50\n4\n1 7 9 3\n3\n0.5 1 1.5\nEarly\n";
+  return "0 confined\n0 100 0 100 20 20\n100 0.001 0 0\n1 one well\n20 30 500\n2 times\n" + times +
+         "\n9 2 3\n1\n3 3\n50 50\n4\n1 7 9 3\n3\n0.5 1 1.5\nEarly\n";
 }
 
 // The warnings come once the whole field is computed, before the screens:
@@ -171,8 +171,8 @@ TEST_P(ScreensAhead, ThreadsOnlyWhereMoreThanOneCoreRuns) {
   const fs::path side = MakeWorkDir(Name("ahead-threads-side"));
   fs::copy_file(SourceDir() / "examples" / "onewell.dat", dir / "onewell.dat");
   Launch launch;
-  launch.runUnder = {"strace", "-f", "-o", (side / "trace").string(), "-e",
-                     "trace=clone,clone3", "--"};
+  launch.runUnder = {"strace", "-f", "-o", (side / "trace").string(), "-e", "trace=clone,clone3",
+                     "--"};
   const bool oneCore = GetParam();
   launch.prepare = [oneCore] {
     if (oneCore) KeepToFirstCore();

@@ -20,10 +20,26 @@ const childProcess = require('node:child_process');
 const os = require('node:os');
 const path = require('node:path');
 const url = require('node:url');
-const puppeteer = require('puppeteer-core');
 
 const [pageDir, sourceDir, figuresFile, nativeProgram] =
     process.argv.slice(2).map((p) => path.resolve(p));
+
+// A tree built without the page (make build, then ctest) has nothing here to
+// test: the test says why and ends with the status ctest takes for skipped.
+const kSkipped = 77;
+function skip(why) {
+  console.log(`web page test skipped: ${why}`);
+  process.exit(kSkipped);
+}
+if (!fs.existsSync(path.join(pageDir, 'index.html'))) {
+  skip(`no page in ${pageDir} (make web builds it)`);
+}
+let puppeteer;
+try {
+  puppeteer = require('puppeteer-core');
+} catch {
+  skip('puppeteer-core is not installed in tests/web (make web-test-deps installs it)');
+}
 const pageUrl = url.pathToFileURL(path.join(pageDir, 'index.html')).href;
 const goldenDir = path.join(sourceDir, 'tests', 'golden');
 const examplesDir = path.join(sourceDir, 'examples');
@@ -55,8 +71,6 @@ function findChromium() {
 }
 
 before(async () => {
-  assert.ok(fs.existsSync(path.join(pageDir, 'index.html')),
-            `no page in ${pageDir}: build it with make web`);
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'drawdown-web-'));
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync'];

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/run_phases.h"
+#include "phases/run_phases.h"
 
 namespace drawdown {
 
@@ -16,7 +16,6 @@ namespace drawdown {
 std::string CooperJacobRangeWarnings(std::string_view source, const Solution& solution);
 
 // Writes CooperJacobRangeWarnings(source, solution) to `out`.
-void WarnOutsideCooperJacobRange(std::FILE* out, std::string_view source,
-                                 const Solution& solution);
+void WarnOutsideCooperJacobRange(std::FILE* out, std::string_view source, const Solution& solution);
 
 }  // namespace drawdown

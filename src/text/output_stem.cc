@@ -1,10 +1,10 @@
-#include "platform/screen_file_name.h"
+#include "text/output_stem.h"
 
 #include <filesystem>
 
 namespace drawdown {
 
-std::string ScreenFileStem(std::string_view dataFileName) {
+std::string OutputStem(std::string_view dataFileName) {
   std::string stem = std::filesystem::path(dataFileName).stem().string();
   // A leading dot would hide every file the run writes.
   stem.erase(0, stem.find_first_not_of('.'));

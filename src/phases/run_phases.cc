@@ -1,4 +1,4 @@
-#include "run/run_phases.h"
+#include "phases/run_phases.h"
 
 #include <exception>
 #include <latch>

@@ -11,13 +11,13 @@
 #include "model/failure.h"
 #include "model/field_method.h"
 #include "model/problem.h"
-#include "model/quoted.h"
 #include "model/site.h"
-#include "platform/browser_page.h"
-#include "platform/screen_file_name.h"
-#include "run/range_warnings.h"
-#include "run/run_phases.h"
+#include "phases/range_warnings.h"
+#include "phases/run_phases.h"
+#include "platform/browser/browser_page.h"
 #include "run/usage_error.h"
+#include "text/output_stem.h"
+#include "text/quoted.h"
 
 namespace drawdown {
 namespace {
@@ -55,7 +55,7 @@ void SaveDataFile(DataFileKind kind) {
                             .dataFileName = lastRun.fileName,
                             .crsUrn = lastRun.crsUrn};
   const Solution& solved = lastRun.solution;
-  SaveFileFromPage(DataFileNameOf(kind, ScreenFileStem(lastRun.fileName)),
+  SaveFileFromPage(DataFileNameOf(kind, OutputStem(lastRun.fileName)),
                    DataFileText(kind, solved.problem, solved.mesh, solved.field, layers));
 }
 

@@ -1,4 +1,4 @@
-#include "model/decimal_text.h"
+#include "text/decimal_text.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/browser_page.h"
+#include "platform/browser/browser_page.h"
 
 #include <emscripten.h>
 
@@ -7,7 +7,7 @@
 
 #include "gfx/raster.h"
 #include "model/failure.h"
-#include "platform/screen_file_name.h"
+#include "text/output_stem.h"
 
 namespace drawdown {
 namespace {
@@ -48,7 +48,7 @@ EM_JS(void, PageClearScreen, (), {
 }  // namespace
 
 BrowserPage::BrowserPage(std::string_view dataFileName)
-    : stem_(ScreenFileStem(dataFileName)),
+    : stem_(OutputStem(dataFileName)),
       pixels_(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight) {}
 
 void BrowserPage::Require() const {

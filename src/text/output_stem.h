@@ -11,7 +11,7 @@ namespace drawdown {
 // it begins with (".dat" gives "dat", never a hidden name); "stdin" for the
 // empty name (the data came from standard input) and for a stem of dots alone
 // ("..dat": "." and ".dat").
-std::string ScreenFileStem(std::string_view dataFileName);
+std::string OutputStem(std::string_view dataFileName);
 
 // Screen 0 (the first of a run, the mesh) is "<stem>-mesh.png", screen n is
 // "<stem>-time<n>.png".

@@ -1,4 +1,4 @@
-#include "model/quoted.h"
+#include "text/quoted.h"
 
 #include <cstdio>
 

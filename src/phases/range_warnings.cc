@@ -1,5 +1,4 @@
-#include "run/range_warnings.h"
-
+#include "phases/range_warnings.h"
 
 namespace drawdown {
 
