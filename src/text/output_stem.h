@@ -1,5 +1,7 @@
-// The names under which a run's screens are saved, by the PNG files of a run
-// without a display and by the web page's save button alike.
+// The names of every file a data file's run makes: the stem its screens, data
+// files and report pages are named after, and the names of the screens'
+// pictures, for the PNG files of a run without a display and the web page's
+// save button alike.
 #pragma once
 
 #include <string>
@@ -7,7 +9,7 @@
 
 namespace drawdown {
 
-// The data file's name without its folders, its final extension and the dots
+// The stem of every output of a data file: its name without its folders, its final extension and the dots
 // it begins with (".dat" gives "dat", never a hidden name); "stdin" for the
 // empty name (the data came from standard input) and for a stem of dots alone
 // ("..dat": "." and ".dat").
