@@ -147,9 +147,11 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	@touch $@
 
+# The tests are built here too, so that the release build's warnings (which
+# differ from the others' with the optimiser's view) are errors in make lint.
 build-bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DDRAWDOWN_WERROR=ON \
-	  -DDRAWDOWN_TESTS=OFF -DDRAWDOWN_BENCH=ON > /dev/null
+	  -DDRAWDOWN_TESTS=ON -DDRAWDOWN_BENCH=ON > /dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 
 bench: build-bench

@@ -18,6 +18,16 @@
 namespace drawdown {
 namespace {
 
+// `text` with `count` bytes at `at` replaced by `with`, built by appending:
+// GCC 12's release build warns falsely of overlap in insert and replace.
+std::string Replaced(const std::string& text, std::size_t at, std::size_t count,
+                     std::string_view with) {
+  std::string replaced = text.substr(0, at);
+  replaced.append(with);
+  replaced.append(text, at + count);
+  return replaced;
+}
+
 struct Outcome {
   int code = 0;  // 0 when the read succeeded
   Location location;
@@ -152,8 +162,8 @@ TEST(DataFile, LineEndsCrLfCrAndLfReadAlike) {
   }
   // Mixed line ends, and a title that ends at a LF.
   std::string mixed = SpacingExample("\n");
-  mixed.replace(mixed.find('\n'), 1, "\r\n");
-  mixed.replace(mixed.find("\n3 levels"), 1, "\r");
+  mixed = Replaced(mixed, mixed.find('\n'), 1, "\r\n");
+  mixed = Replaced(mixed, mixed.find("\n3 levels"), 1, "\r");
   mixed += "\nnot the title";
   Problem problem;
   ASSERT_TRUE(Reads(mixed, problem));
@@ -312,7 +322,7 @@ TEST(DataFile, EndsEarlyWithZerosAndAnEmptyTitle) {
 
 TEST(DataFile, Byte26EndsTheFile) {
   std::string file = SpacingExample();
-  file.insert(file.find("0.05 0.1"), "0.05\x1A garbage 1,5\r\nnot the title");
+  file = Replaced(file, file.find("0.05 0.1"), 0, "0.05\x1A garbage 1,5\r\nnot the title");
   Problem problem;
   ASSERT_TRUE(Reads(file, problem));
   EXPECT_EQ(Values(problem.levels), (std::vector<double>{0.05, 0.0, 0.0}));
@@ -324,7 +334,7 @@ TEST(DataFile, Byte26EndsTheFile) {
             problem));
   EXPECT_EQ(problem.aquifer.type, 12);
   file = SpacingExample();
-  file.insert(file.find(", two times"), "\x1A");
+  file = Replaced(file, file.find(", two times"), 0, "\x1A");
   ASSERT_TRUE(Reads(file, problem));
   EXPECT_EQ(problem.title, "One well");
 }

@@ -105,7 +105,13 @@ Output Capture(const std::string& command) {
   return output;
 }
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+// Built by appending: GCC 12's release build warns falsely of overlap in "'" + text.
+std::string Quoted(const fs::path& path) {
+  std::string quoted = "'";
+  quoted += path.string();
+  quoted += '\'';
+  return quoted;
+}
 
 // The words pdftotext finds on `page`, with their boxes' centres.
 struct Word {
