@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "input/data_file.h"
+#include "input/data_file_limits.h"
 
 namespace drawdown::fuzz {
 
