@@ -1,6 +1,10 @@
 // What the program is working on right now, so that a failure found by the
 // checked arithmetic can say where it happened. Each phase keeps it current
 // (a few integer stores, no allocation); the text is built only on failure.
+// It is the one state a phase keeps beside what it is handed, as errno is:
+// one per thread, read only by the failure thrown on that thread, it spares
+// every arithmetic operation deep in a phase a parameter that only a failure
+// would ever read, and no phase's result depends on it.
 #pragma once
 
 #include <string>
