@@ -54,7 +54,8 @@ class FieldAndScreenSteps {
   void Step(int k) {
     if (k > 0 && !ComputeTime(k)) return;
     if (ahead_ == nullptr) return;
-    Canvas& canvas = canvases_[static_cast<std::size_t>(k)];
+    // Made by the thread that draws on it, which touches its pages first.
+    Canvas& canvas = canvases_[static_cast<std::size_t>(k)].emplace();
     DrawScreen(canvas, solution_, k);
     ahead_->Encode(k, canvas);
   }
@@ -90,7 +91,7 @@ class FieldAndScreenSteps {
   int times_;
   std::vector<std::exception_ptr> fieldFailures_;
   std::latch fieldComputed_;
-  std::vector<Canvas> canvases_;
+  std::vector<std::optional<Canvas>> canvases_;
 };
 
 }  // namespace

@@ -23,7 +23,9 @@ namespace drawdown {
 class PngEncoder {
  public:
   // Constant-initialised: an encoder in static storage costs nothing until
-  // it encodes, and then only the pages it needs.
+  // it encodes, and then only the pages it needs. Its memory is left as it
+  // is (zlib and libpng write before they read), so an encoder made with
+  // `new PngEncoder` touches no page either until it encodes.
   constexpr PngEncoder() = default;
   PngEncoder(const PngEncoder&) = delete;
   PngEncoder& operator=(const PngEncoder&) = delete;
@@ -44,7 +46,7 @@ class PngEncoder {
   // zlib's state at the settings used and libpng's buffers, with room to spare.
   static constexpr std::size_t kMemoryBytes = std::size_t{128} * 1024;
 
-  alignas(std::max_align_t) std::byte memory_[kMemoryBytes]{};
+  alignas(std::max_align_t) std::byte memory_[kMemoryBytes];
   std::size_t used_ = 0;
   bool outOfMemory_ = false;
 };

@@ -21,7 +21,12 @@ void PicturesAhead::Begin(Platform& platform, int screens) {
   platform_ = &platform;
   const auto count = static_cast<std::size_t>(screens);
   FailOnOutOfMemory("making room for the screens' pictures", [this, count] {
-    while (encoders_.size() < count) encoders_.push_back(std::make_unique<PngEncoder>());
+    // Default-initialised, not value-initialised as make_unique would: its
+    // memory's pages are touched by the thread that encodes, not zeroed here.
+    while (encoders_.size() < count) {
+      encoders_.push_back(
+          std::unique_ptr<PngEncoder>(new PngEncoder));  // NOLINT(modernize-make-unique)
+    }
     pictures_.resize(count);
     for (EncodedPicture& picture : pictures_) picture.bytes.reserve(kPictureRoom);
   });
