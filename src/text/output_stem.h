@@ -9,9 +9,9 @@
 
 namespace drawdown {
 
-// The stem of every output of a data file: its name without its folders, its final extension and the dots
-// it begins with (".dat" gives "dat", never a hidden name); "stdin" for the
-// empty name (the data came from standard input) and for a stem of dots alone
+// The stem of every output of a data file: its name without its folders, its final extension and
+// the dots it begins with (".dat" gives "dat", never a hidden name); "stdin" for the empty name
+// (the data came from standard input) and for a stem of dots alone
 // ("..dat": "." and ".dat").
 std::string OutputStem(std::string_view dataFileName);
 
