@@ -17,8 +17,12 @@ WorldPoint EdgePoint(Real level, const Corner& from, const Corner& to) {
 // Corners already in descending order of value (high >= mid >= low).
 void TraceSortedTriangle(const Corner& high, const Corner& mid, const Corner& low,
                          const List<Real>& levels, SegmentSink& sink) {
-  for (int k = 1; k <= levels.count(); ++k) {
-    const Real level = levels[k];
+  // The list's extent read once: the sink is called in between, so the
+  // compiler would read it again at every level.
+  const int count = levels.count();
+  const Real* const listed = levels.data();
+  for (int k = 1; k <= count; ++k) {
+    const Real level = listed[k - 1];
     // Strict bounds: they also keep every divisor below away from zero.
     if (level <= low.value || level >= high.value) continue;
     const WorldPoint p = EdgePoint(level, low, high);
