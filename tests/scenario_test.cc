@@ -222,6 +222,8 @@ const Broken kBroken[] = {
      18, "`from` in `times` in the file's top must be above 0 for log spacing"},
     {"columns of one", "spacing = 10.0", "columns = 1\nrows = 3", 15, 11,
      "`columns` in [grid] must be at least 2"},
+    {"more nodes than can be numbered", "spacing = 10.0", "columns = 3037000500\nrows = 3037000500",
+     12, 1, "the grid's 3037000500 × 3037000500 nodes are more than can be numbered"},
     {"two wells of one name", "", "[[wells]]\nname = \"PW1\"\nx = 0.0\ny = 0.0\nrate = 1.0\n", 18,
      8, "two wells named \"PW1\", the first at line 8"},
     {"unknown well function", "title = \"Test\"", "well_function = \"hantush\"", 1, 17,

@@ -439,7 +439,7 @@ class ScenarioReader {
       columns = NodeCount(grid, "columns");
       rows = NodeCount(grid, "rows");
     }
-    if (columns * rows > INT_MAX) {
+    if (columns > INT_MAX / rows) {
       Fail(grid.table, "the grid's " + std::to_string(columns) + " × " + std::to_string(rows) +
                            " nodes are more than can be numbered");
     }

@@ -84,7 +84,7 @@ run --csv -o units metric.toml imperial.toml || fail "the two units failed"
 [ "$(wc -l <units/metric-field.csv)" -eq $((1 + 2 * 99)) ] || fail "metric CSV rows"
 paste -d' ' <(drawdowns units/metric-field.csv) <(drawdowns units/imperial-field.csv) |
   awk '{ metres = $2 * 0.3048; d = metres - $1; if (d < 0) d = -d
-         if ($1 <= 0 || d > 1e-12 * $1) { print "row " NR ": " $1 " m, " metres " m"; bad = 1 } }
+         if ($1 <= 0 || d > 1e-12 * $1) { printf "row %d: %.17g m, %.17g m\n", NR, $1, metres; bad = 1 } }
        END { exit bad }' || fail "the units differ"
 
 # The file's well function gives way to the command line's.
