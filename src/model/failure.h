@@ -26,6 +26,9 @@ inline constexpr int kInvalidOperation = 207;
 // error) and 255 (Ctrl-Break), and above the operating system's error numbers
 // that a read failure passes on.
 inline constexpr int kDewatered = 215;
+// A scenario file that cannot be read: its TOML, a key, a type, a unit or a
+// value; the location is the line and column of the fault.
+inline constexpr int kScenarioUnreadable = 220;
 
 // Where a failure happened: two 16-bit words, shown as "SSSS:OOOO".
 // For the data file they are the line and column of the offending token;

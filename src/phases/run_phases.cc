@@ -3,6 +3,7 @@
 #include <exception>
 #include <latch>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "input/data_file.h"
@@ -101,6 +102,12 @@ Solution PrepareSolution(TextInput& input, const FieldMethod& method) {
   solution.problem =
       FailOnOutOfMemory("reading the data file", [&input] { return ReadDataFile(input); });
   solution.problem.method = method;
+  return PrepareSolution(std::move(solution.problem));
+}
+
+Solution PrepareSolution(Problem problem) {
+  Solution solution;
+  solution.problem = std::move(problem);
   FailOnOutOfMemory("checking the grid", [&solution] { CheckGrid(solution.problem); });
   solution.mesh =
       FailOnOutOfMemory("making the mesh", [&solution] { return BuildMesh(solution.problem); });

@@ -26,6 +26,10 @@ struct Solution {
 // grid and builds the mesh; the field is left empty. Throws Failure.
 Solution PrepareSolution(TextInput& input, const FieldMethod& method);
 
+// Checks the grid of `problem`, read by another reader with its method
+// chosen, and builds the mesh; the field is left empty. Throws Failure.
+Solution PrepareSolution(Problem problem);
+
 // The screens of a run drawn ahead, each on a thread of its own and on a
 // canvas of its own, and handed to their destination at their turn. Every
 // call for screen k (0 the mesh, t the map of time t) comes in the order

@@ -99,6 +99,7 @@ void AddFieldOptions(CLI::App& app, RunOptions& options) {
          "--well-function",
          [&options](const std::string& name) {
            options.wellFunction = WellFunctionNamed(name).value_or(WellFunction::kCooperJacob);
+           options.wellFunctionGiven = true;
          },
          "cooper-jacob (the default, with 3.14 for pi) or the exact theis")
       ->type_name("NAME")
@@ -109,6 +110,7 @@ void AddFieldOptions(CLI::App& app, RunOptions& options) {
          [&options](const std::string& name) {
            options.unconfined =
                UnconfinedCorrectionNamed(name).value_or(UnconfinedCorrection::kJacob);
+           options.unconfinedGiven = true;
          },
          "jacob (the default, each well corrected) or forward (the sum)")
       ->type_name("NAME")

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "input/text_input.h"
 #include "model/failure.h"
@@ -23,6 +24,7 @@
 #include "run/data_files.h"
 #include "run/report_files.h"
 #include "run/screens_ahead.h"
+#include "scenario/scenario_file.h"
 #include "text/quoted.h"
 
 namespace drawdown {
@@ -83,6 +85,21 @@ KeyWait FieldAndScreensOn(Platform& platform, Solution& solution, PicturesAhead&
   return FieldAndScreens(solution, platform, platform, fieldDone, ahead);
 }
 
+// A scenario's problem computed as its file chose, but where the command
+// line chose otherwise.
+Solution PrepareScenario(Problem problem, const RunOptions& options) {
+  if (options.wellFunctionGiven) problem.method.wellFunction = options.wellFunction;
+  if (options.unconfinedGiven) problem.method.unconfinedCorrection = options.unconfined;
+  return PrepareSolution(std::move(problem));
+}
+
+// The run's options for one file: a scenario's crs where the command line gave none.
+RunOptions FileOptions(const RunOptions& options, const std::optional<Scenario>& scenario) {
+  RunOptions fileOptions = options;
+  if (scenario && fileOptions.crs.empty()) fileOptions.crs = scenario->crs;
+  return fileOptions;
+}
+
 struct FileOutcome {
   int status = 0;  // the file's error number, 0 when it ran
   KeyWait wait = KeyWait::kGoOn;
@@ -123,12 +140,22 @@ FileOutcome RunFile(const FileRun& run, PicturesAhead& pictures) {
   TextInput input;
   std::optional<Platform> platform;
   try {
-    FailOnOutOfMemory("opening the data file", [&] { input.Open(name); });
+    const bool scenario = IsScenarioFileName(name);
+    std::optional<Scenario> read;
+    if (scenario) {
+      read = FailOnOutOfMemory("reading the scenario file",
+                               [&] { return ReadScenarioFile(std::string(name)); });
+    } else {
+      FailOnOutOfMemory("opening the data file", [&] { input.Open(name); });
+    }
     const PlatformOptions platformOptions = FailOnOutOfMemory("making the screens' surface", [&] {
       return FilePlatformOptions(options, run.folder, run.dataLaterOnStandardInput, input);
     });
     Platform& screens = MakePlatform(platform, name, platformOptions);
-    Solution solution = PrepareSolution(input, method);
+    Solution solution = scenario ? PrepareScenario(std::move(read->problem), options)
+                                 : PrepareSolution(input, method);
+    const RunOptions fileOptions =
+        FailOnOutOfMemory("writing the data files", [&] { return FileOptions(options, read); });
     FileOutcome outcome;
     outcome.wait = FieldAndScreensOn(screens, solution, pictures, [&] {
       if (!options.quiet) Warn(Source(run.file), solution);
@@ -136,8 +163,8 @@ FileOutcome RunFile(const FileRun& run, PicturesAhead& pictures) {
     // The outputs of the file that are written after its phases (the data
     // export, then the report maps) are called here, in that order. An
     // Escape ends the screens, not the results: the data are all computed.
-    WriteDataFiles(options, run.folder, run.file, solution);
-    WriteReportFiles(options, run.folder, run.file, solution);
+    WriteDataFiles(fileOptions, run.folder, run.file, solution);
+    WriteReportFiles(fileOptions, run.folder, run.file, solution);
     return outcome;
   } catch (const Failure& failure) {
     if (platform) platform->CloseGraph();

@@ -22,6 +22,9 @@ struct RunOptions {
   std::string crs;                  // the coordinates' system for the GeoJSON, e.g. "EPSG:25832"
   WellFunction wellFunction = WellFunction::kCooperJacob;          // how each well's term is found
   UnconfinedCorrection unconfined = UnconfinedCorrection::kJacob;  // and corrected when unconfined
+  // Whether the two above were given: a scenario file's own choice gives way only to those.
+  bool wellFunctionGiven = false;
+  bool unconfinedGiven = false;
   std::vector<ReportFormat> reports;  // the report maps to write, each format once
 };
 

@@ -14,13 +14,13 @@ warnings=$(cat "${TMPDIR:-/tmp}/manpage_test.$$"); rm -f "${TMPDIR:-/tmp}/manpag
 [ -z "$warnings" ] || fail "man warnings: $warnings"
 
 # Every section a reader looks for is there.
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS "RUNNING FILES" DIALOGUE "DATA FILE" SCREENS \
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "RUNNING FILES" DIALOGUE "DATA FILE" "SCENARIO FILE" SCREENS \
   KEYS "EXIT STATUS" DIAGNOSTICS FILES EXAMPLES; do
   grep -qx "$section" <<< "$text" || fail "no section $section"
 done
 # Every failure message and code the program can give is documented.
 for word in "Runtime error NNN at SSSS:OOOO." "BGI Error: Graphics not initialized (use InitGraph)" \
-  101 104 106 200 201 205 207 215 255 "Give the name of the data-file" "---->" \
+  101 104 106 200 201 205 207 215 220 255 "Give the name of the data-file" "---->" \
   "DRAWDOWN AROUND MULTIPLE WELLS" "-mesh.png" "-time1.png" "drawdown [options] file ..." \
   "-o dir, --output-dir dir" "--no-window" "-q, --quiet" "-h, --help" "-V, --version" \
   "Try 'drawdown --help'." "--csv" "--geojson" "--crs code" "-field.csv" "-contours.geojson" \

@@ -1,0 +1,520 @@
+#include "scenario/scenario_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <span>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+// toml++ is used header-only and only here, so that its long header costs
+// one file's compilation.
+#include <toml++/toml.h>
+
+#include "export/geojson.h"
+#include "model/failure.h"
+#include "model/field_method.h"
+#include "model/real.h"
+#include "scenario/scenario_units.h"
+#include "text/quoted.h"
+
+namespace drawdown {
+namespace {
+
+using Keys = std::span<const std::string_view>;
+
+constexpr std::array<std::string_view, 8> kTopKeys{"title", "well_function", "crs",   "times",
+                                                   "units", "aquifer",       "wells", "grid"};
+constexpr std::array<std::string_view, 3> kUnitKeys{"length", "time", "rate"};
+constexpr std::array<std::string_view, 6> kAquiferKeys{
+    "type", "transmissivity", "storativity", "thickness", "inverse_thickness", "unconfined"};
+constexpr std::array<std::string_view, 4> kWellKeys{"name", "x", "y", "rate"};
+constexpr std::array<std::string_view, 4> kRangeKeys{"from", "to", "count", "spacing"};
+constexpr std::array<std::string_view, 6> kGridKeys{"x",       "y",    "spacing",
+                                                    "columns", "rows", "levels"};
+
+// Edits (insertions, deletions, substitutions) that turn `a` into `b`.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      const std::size_t substitution = diagonal + (a[i - 1] == b[j - 1] ? 0 : 1);
+      row[j] = std::min({above + 1, row[j - 1] + 1, substitution});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The known key nearest to `key`, the first of equals.
+std::string_view NearestKey(std::string_view key, Keys known) {
+  return *std::min_element(known.begin(), known.end(),
+                           [key](std::string_view a, std::string_view b) {
+                             return EditDistance(key, a) < EditDistance(key, b);
+                           });
+}
+
+std::string_view TypeName(const toml::node& node) {
+  switch (node.type()) {
+    case toml::node_type::table:
+      return "table";
+    case toml::node_type::array:
+      return "array";
+    case toml::node_type::string:
+      return "string";
+    case toml::node_type::integer:
+      return "integer";
+    case toml::node_type::floating_point:
+      return "floating-point number";
+    case toml::node_type::boolean:
+      return "boolean";
+    case toml::node_type::date:
+      return "date";
+    case toml::node_type::time:
+      return "time";
+    case toml::node_type::date_time:
+      return "date-time";
+    case toml::node_type::none:
+      break;
+  }
+  return "nothing";
+}
+
+// One position of the file, as a failure's location and its detail.
+Location LocationOf(const toml::source_position& at) {
+  const auto word = [](toml::source_index value) {
+    return static_cast<std::uint16_t>(std::min<toml::source_index>(value, UINT16_MAX));
+  };
+  return Location{.segment = word(at.line), .offset = word(at.column)};
+}
+
+[[noreturn]] void Fail(const toml::source_position& at, const std::string& what) {
+  throw Failure(kScenarioUnreadable, LocationOf(at),
+                "scenario line " + std::to_string(at.line) + ", column " +
+                    std::to_string(at.column) + ": " + what);
+}
+
+[[noreturn]] void Fail(const toml::node& at, const std::string& what) {
+  Fail(at.source().begin, what);
+}
+
+std::string Backticked(std::string_view key) { return "`" + std::string(key) + "`"; }
+
+// A table of the file and what the messages call it.
+struct Section {
+  const toml::table& table;
+  std::string name;  // e.g. "[aquifer]"
+
+  std::string Key(std::string_view key) const { return Backticked(key) + " in " + name; }
+};
+
+// Every key of `section` is one of `known`.
+void CheckKeys(const Section& section, Keys known) {
+  for (const auto& [key, node] : section.table) {
+    const std::string_view name = key.str();
+    if (std::find(known.begin(), known.end(), name) != known.end()) continue;
+    std::string what = "unknown key " + section.Key(name);
+    if (name == "times" && section.name != "the file's top") {
+      what += ": the times are the run's, a key at the file's top, before its first table";
+    } else {
+      what += "; did you mean " + Backticked(NearestKey(name, known)) + "?";
+    }
+    Fail(key.source().begin, what);
+  }
+}
+
+const toml::node& Required(const Section& section, std::string_view key) {
+  const toml::node* node = section.table.get(key);
+  if (node == nullptr) Fail(section.table, "missing key " + section.Key(key));
+  return *node;
+}
+
+[[noreturn]] void FailType(const toml::node& node, const std::string& key, std::string_view type) {
+  Fail(node, key + " must be " + std::string(type) + ", not a " + std::string(TypeName(node)));
+}
+
+// A number the program's reals hold: finite, at most kRealMax in magnitude.
+double Number(const toml::node& node, const std::string& key) {
+  if (!node.is_number()) FailType(node, key, "a number");
+  const double value = node.value<double>().value();
+  if (!std::isfinite(value) || std::fabs(value) > kRealMax) {
+    Fail(node, key + " is beyond 1.7e38, the largest magnitude a number may have");
+  }
+  return value;
+}
+
+double Positive(const toml::node& node, const std::string& key) {
+  const double value = Number(node, key);
+  if (value <= 0.0) Fail(node, key + " must be above 0");
+  return value;
+}
+
+std::int64_t Count(const toml::node& node, const std::string& key) {
+  if (!node.is_integer()) FailType(node, key, "an integer");
+  return node.value<std::int64_t>().value();
+}
+
+std::string_view String(const toml::node& node, const std::string& key) {
+  if (!node.is_string()) FailType(node, key, "a string");
+  return node.ref<std::string>();
+}
+
+const toml::table& Table(const toml::node& node, const std::string& key) {
+  if (!node.is_table()) FailType(node, key, "a table");
+  return *node.as_table();
+}
+
+const toml::array& Array(const toml::node& node, const std::string& key) {
+  if (!node.is_array()) FailType(node, key, "an array");
+  return *node.as_array();
+}
+
+std::vector<double> Numbers(const toml::array& array, const std::string& key) {
+  std::vector<double> values;
+  for (const toml::node& entry : array) values.push_back(Number(entry, key));
+  return values;
+}
+
+// A choice of `names` by its name, or the failure that lists them.
+template <typename Choice>
+Choice Chosen(const toml::node& node, const std::string& key, std::optional<Choice> choice,
+              const std::string& names) {
+  if (!choice) {
+    Fail(node,
+         "unknown " + key + " " + Quoted(std::string(String(node, key))) + ", known: " + names);
+  }
+  return *choice;
+}
+
+template <std::size_t kCount>
+std::string Joined(const std::array<std::string_view, kCount>& names) {
+  std::string joined;
+  for (const std::string_view name : names)
+    joined += (joined.empty() ? "" : ", ") + std::string(name);
+  return joined;
+}
+
+// A step of 1, 2 or 5 × 10ⁿ that gives the span 4 to 10 intervals.
+double TickStep(double span) {
+  const double power = std::pow(10.0, std::floor(std::log10(span / 10.0)));
+  for (const double multiple : {1.0, 2.0, 5.0}) {
+    if (span / (multiple * power) <= 10.0) return multiple * power;
+  }
+  return 10.0 * power;
+}
+
+// The units of the file's numbers.
+struct Units {
+  std::string length = "m";
+  std::string time = "d";
+  std::string rate = "m3/d";
+};
+
+// One read of one scenario: each section of the file in turn into the
+// problem.
+class ScenarioReader {
+ public:
+  Scenario Read(const toml::table& root) {
+    const Section top{root, "the file's top"};
+    CheckKeys(top, kTopKeys);
+    ReadTop(top);
+    if (const toml::node* units = root.get("units"))
+      ReadUnits(Section{Table(*units, top.Key("units")), "[units]"});
+    ReadAquifer(Section{Table(Required(top, "aquifer"), top.Key("aquifer")), "[aquifer]"});
+    ReadWells(Array(Required(top, "wells"), top.Key("wells")));
+    ReadTimes(Required(top, "times"), top.Key("times"));
+    ReadGrid(Section{Table(Required(top, "grid"), top.Key("grid")), "[grid]"});
+    return std::move(scenario_);
+  }
+
+ private:
+  Problem& problem() { return scenario_.problem; }
+
+  void ReadTop(const Section& top) {
+    if (const toml::node* title = top.table.get("title")) {
+      problem().title = String(*title, top.Key("title"));
+    }
+    problem().method = FieldMethod{.wellFunction = WellFunction::kTheis,
+                                   .unconfinedCorrection = UnconfinedCorrection::kForward};
+    if (const toml::node* function = top.table.get("well_function")) {
+      const std::string key = top.Key("well_function");
+      problem().method.wellFunction = Chosen(
+          *function, key, WellFunctionNamed(String(*function, key)), Joined(kWellFunctionNames));
+    }
+    if (const toml::node* crs = top.table.get("crs")) {
+      const std::string_view code = String(*crs, top.Key("crs"));
+      const std::string_view problemText = CrsCodeProblem(code);
+      if (!problemText.empty()) Fail(*crs, top.Key("crs") + ": " + std::string(problemText));
+      scenario_.crs = code;
+    }
+  }
+
+  // A unit of `section`'s `key`, checked by `known`, or the default.
+  template <typename Known>
+  void ReadUnit(const Section& section, std::string_view key, Known known, const std::string& names,
+                std::string& unit) {
+    const toml::node* node = section.table.get(key);
+    if (node == nullptr) return;
+    const std::string name = section.Key(key);
+    const std::string_view given = String(*node, name);
+    if (!known(given)) {
+      Fail(*node,
+           "unknown unit " + Quoted(std::string(given)) + " for " + name + ", known: " + names);
+    }
+    unit = given;
+  }
+
+  void ReadUnits(const Section& units) {
+    CheckKeys(units, kUnitKeys);
+    ReadUnit(units, "length", MetresIn, LengthUnitNames(), units_.length);
+    ReadUnit(units, "time", SecondsIn, TimeUnitNames(), units_.time);
+    ReadUnit(units, "rate", CubicMetresPerSecondIn, RateUnitNames(), units_.rate);
+  }
+
+  void ReadAquifer(const Section& section) {
+    CheckKeys(section, kAquiferKeys);
+    Aquifer& aquifer = problem().aquifer;
+    const toml::node& type = Required(section, "type");
+    const std::string_view typeName = String(type, section.Key("type"));
+    if (typeName != "confined" && typeName != "unconfined") {
+      Fail(type, "unknown " + section.Key("type") + " " + Quoted(std::string(typeName)) +
+                     ", known: confined, unconfined");
+    }
+    aquifer.type = typeName == "unconfined" ? 1 : 0;
+    aquifer.transmissivity =
+        Positive(Required(section, "transmissivity"), section.Key("transmissivity"));
+    aquifer.storativity = Positive(Required(section, "storativity"), section.Key("storativity"));
+    aquifer.regionalGradient = 0.0;
+    aquifer.inverseThickness = InverseThickness(section, aquifer.unconfined());
+    if (const toml::node* correction = section.table.get("unconfined")) {
+      const std::string key = section.Key("unconfined");
+      problem().method.unconfinedCorrection =
+          Chosen(*correction, key, UnconfinedCorrectionNamed(String(*correction, key)),
+                 Joined(kUnconfinedCorrectionNames));
+    }
+  }
+
+  // 1 / thickness, or inverse_thickness as given; an unconfined aquifer
+  // needs one of them.
+  static double InverseThickness(const Section& section, bool unconfined) {
+    const toml::node* thickness = section.table.get("thickness");
+    const toml::node* inverse = section.table.get("inverse_thickness");
+    if (thickness != nullptr && inverse != nullptr) {
+      Fail(*inverse, section.Key("inverse_thickness") + " stands for " + Backticked("thickness") +
+                         ": give one of them");
+    }
+    if (inverse != nullptr) return Number(*inverse, section.Key("inverse_thickness"));
+    if (thickness != nullptr) return 1.0 / Positive(*thickness, section.Key("thickness"));
+    if (unconfined) Required(section, "thickness");
+    return 0.0;
+  }
+
+  void ReadWells(const toml::array& wells) {
+    problem().wells = List<Well>(static_cast<int>(wells.size()));
+    const double rateFactor = RateFactor(units_.rate, units_.length, units_.time);
+    std::map<std::string, toml::source_position, std::less<>> names;
+    for (std::size_t w = 0; w < wells.size(); ++w) {
+      const Section section{Table(wells[w], "well " + std::to_string(w + 1) + " of `wells`"),
+                            "well " + std::to_string(w + 1) + " of [[wells]]"};
+      CheckKeys(section, kWellKeys);
+      const toml::node& nameNode = Required(section, "name");
+      const std::string_view name = String(nameNode, section.Key("name"));
+      const auto [first, added] = names.emplace(name, nameNode.source().begin);
+      if (!added) {
+        Fail(nameNode, "two wells named " + Quoted(std::string(name)) + ", the first at line " +
+                           std::to_string(first->second.line));
+      }
+      Well& well = problem().wells[static_cast<int>(w) + 1];
+      well.x = Number(Required(section, "x"), section.Key("x"));
+      well.y = Number(Required(section, "y"), section.Key("y"));
+      well.rate = Number(Required(section, "rate"), section.Key("rate")) * rateFactor;
+    }
+  }
+
+  void ReadTimes(const toml::node& node, const std::string& key) {
+    std::vector<double> times;
+    if (node.is_table()) {
+      times = TimeRange(Section{*node.as_table(), key});
+    } else if (node.is_array()) {
+      times = Numbers(*node.as_array(), key);
+    } else {
+      FailType(node, key, "an array or a table of from, to, count and spacing");
+    }
+    problem().times = List<Real>(static_cast<int>(times.size()));
+    for (std::size_t t = 0; t < times.size(); ++t)
+      problem().times[static_cast<int>(t) + 1] = times[t];
+  }
+
+  static std::vector<double> TimeRange(const Section& range) {
+    CheckKeys(range, kRangeKeys);
+    const toml::node& fromNode = Required(range, "from");
+    const double from = Number(fromNode, range.Key("from"));
+    const toml::node& toNode = Required(range, "to");
+    const double to = Number(toNode, range.Key("to"));
+    if (to <= from) Fail(toNode, range.Key("to") + " must be above `from`");
+    const toml::node& countNode = Required(range, "count");
+    const std::int64_t count = Count(countNode, range.Key("count"));
+    if (count < 2) Fail(countNode, range.Key("count") + " must be at least 2");
+    if (count > INT_MAX) Fail(countNode, range.Key("count") + " is more than can be numbered");
+    bool logarithmic = true;
+    if (const toml::node* spacing = range.table.get("spacing")) {
+      const std::string_view name = String(*spacing, range.Key("spacing"));
+      if (name != "log" && name != "linear") {
+        Fail(*spacing, "unknown " + range.Key("spacing") + " " + Quoted(std::string(name)) +
+                           ", known: log, linear");
+      }
+      logarithmic = name == "log";
+    }
+    if (logarithmic && from <= 0.0)
+      Fail(fromNode, range.Key("from") + " must be above 0 for log spacing");
+    std::vector<double> times(static_cast<std::size_t>(count));
+    for (std::size_t k = 0; k < times.size(); ++k) {
+      const double fraction = static_cast<double>(k) / static_cast<double>(count - 1);
+      times[k] = logarithmic ? from * std::pow(to / from, fraction) : from + (to - from) * fraction;
+    }
+    times.back() = to;
+    return times;
+  }
+
+  // The two ends of grid x or y, the second above the first.
+  static std::pair<double, double> Extent(const Section& grid, std::string_view key) {
+    const toml::node& node = Required(grid, key);
+    const std::vector<double> ends = Numbers(Array(node, grid.Key(key)), grid.Key(key));
+    if (ends.size() != 2) Fail(node, grid.Key(key) + " must be two numbers, from and to");
+    if (ends[1] <= ends[0]) Fail(node, grid.Key(key) + ": the end must be above the start");
+    return {ends[0], ends[1]};
+  }
+
+  // Nodes along a span: from `spacing`, as many as cover the span at most
+  // that far apart.
+  static std::int64_t NodesFromSpacing(const toml::node& node, double span, double spacing) {
+    const double intervals = span / spacing;
+    // A span that is a multiple of the spacing but for rounding takes no extra interval.
+    const double whole = std::nearbyint(intervals);
+    const double needed =
+        std::fabs(intervals - whole) <= 1e-9 * whole ? whole : std::ceil(intervals);
+    if (needed >= static_cast<double>(INT_MAX))
+      Fail(node, "the spacing gives more nodes than can be numbered");
+    return static_cast<std::int64_t>(needed) + 1;
+  }
+
+  std::int64_t NodeCount(const Section& grid, std::string_view key) {
+    const toml::node& node = Required(grid, key);
+    const std::int64_t count = Count(node, grid.Key(key));
+    if (count < 2) Fail(node, grid.Key(key) + " must be at least 2");
+    return count;
+  }
+
+  void ReadGrid(const Section& grid) {
+    CheckKeys(grid, kGridKeys);
+    const auto [x0, x1] = Extent(grid, "x");
+    const auto [y0, y1] = Extent(grid, "y");
+    std::int64_t columns = 0;
+    std::int64_t rows = 0;
+    if (const toml::node* spacingNode = grid.table.get("spacing")) {
+      for (const std::string_view key : {"columns", "rows"}) {
+        if (const toml::node* count = grid.table.get(key)) {
+          Fail(*count,
+               grid.Key(key) + " and " + Backticked("spacing") + " both set the nodes: give one");
+        }
+      }
+      const double spacing = Positive(*spacingNode, grid.Key("spacing"));
+      columns = NodesFromSpacing(*spacingNode, x1 - x0, spacing);
+      rows = NodesFromSpacing(*spacingNode, y1 - y0, spacing);
+    } else {
+      if (grid.table.get("columns") == nullptr) Required(grid, "spacing");
+      columns = NodeCount(grid, "columns");
+      rows = NodeCount(grid, "rows");
+    }
+    if (columns > INT_MAX / rows) {
+      Fail(grid.table, "the grid's " + std::to_string(columns) + " × " + std::to_string(rows) +
+                           " nodes are more than can be numbered");
+    }
+    FillGrid(static_cast<int>(columns), static_cast<int>(rows), {x0, x1}, {y0, y1});
+    if (const toml::node* levels = grid.table.get("levels")) {
+      const std::vector<double> values =
+          Numbers(Array(*levels, grid.Key("levels")), grid.Key("levels"));
+      problem().levels = List<Real>(static_cast<int>(values.size()));
+      for (std::size_t l = 0; l < values.size(); ++l)
+        problem().levels[static_cast<int>(l) + 1] = values[l];
+    }
+  }
+
+  // Node (i - 1) × rows + j at column i, row j; the outline the border,
+  // counterclockwise from node 1; the plot window the grid's extent.
+  void FillGrid(int columns, int rows, std::pair<double, double> x, std::pair<double, double> y) {
+    Problem& p = problem();
+    p.grid = GridNumbering{.cellColumnCount = columns - 1, .rowCount = rows};
+    p.nodes = List<Point>(columns * rows);
+    const auto along = [](std::pair<double, double> ends, int k, int count) {
+      if (k == count - 1) return ends.second;
+      return ends.first +
+             (ends.second - ends.first) * static_cast<double>(k) / static_cast<double>(count - 1);
+    };
+    for (int i = 1; i <= columns; ++i) {
+      for (int j = 1; j <= rows; ++j) {
+        p.nodes[(i - 1) * rows + j] = Point{along(x, i - 1, columns), along(y, j - 1, rows)};
+      }
+    }
+    const auto node = [rows](int i, int j) { return (i - 1) * rows + j; };
+    std::vector<int> border;
+    for (int i = 1; i <= columns; ++i) border.push_back(node(i, 1));
+    for (int j = 2; j <= rows; ++j) border.push_back(node(columns, j));
+    for (int i = columns - 1; i >= 1; --i) border.push_back(node(i, rows));
+    for (int j = rows - 1; j >= 2; --j) border.push_back(node(1, j));
+    p.outline = List<int>(static_cast<int>(border.size()));
+    for (std::size_t k = 0; k < border.size(); ++k) p.outline[static_cast<int>(k) + 1] = border[k];
+    p.window = PlotWindow{.xMin = x.first,
+                          .xMax = x.second,
+                          .yMin = y.first,
+                          .yMax = y.second,
+                          .xStep = TickStep(x.second - x.first),
+                          .yStep = TickStep(y.second - y.first)};
+  }
+
+  Scenario scenario_;
+  Units units_;
+};
+
+toml::table Parse(std::string_view bytes, std::string_view name) {
+  try {
+    return toml::parse(bytes, name);
+  } catch (const toml::parse_error& error) {
+    Fail(error.source().begin, "TOML: " + std::string(error.description()));
+  }
+}
+
+}  // namespace
+
+bool IsScenarioFileName(std::string_view name) { return name.ends_with(".toml"); }
+
+Scenario ReadScenario(std::string_view bytes, std::string_view name) {
+  const toml::table root = Parse(bytes, name);
+  return ScenarioReader().Read(root);
+}
+
+Scenario ReadScenarioFile(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  std::ostringstream bytes;
+  if (file) bytes << file.rdbuf();
+  if (!file || file.bad()) {
+    throw Failure(kFileNotOpened, Location{},
+                  "scenario file " + Quoted(name) + " could not be read: " + std::strerror(errno));
+  }
+  return ReadScenario(bytes.view(), name);
+}
+
+}  // namespace drawdown

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "model/failure.h"
+#include "model/field_method.h"
+#include "model/problem.h"
+#include "scenario/scenario_file.h"
+#include "scenario/scenario_units.h"
+
+namespace drawdown {
+namespace {
+
+// Each unit from its definition: the international foot is 0.3048 m, the US
+// gallon 231 cubic inches (3.785411784 l).
+TEST(ScenarioUnits, SizesFromTheirDefinitions) {
+  EXPECT_EQ(MetresIn("m"), 1.0);
+  EXPECT_EQ(MetresIn("ft"), 0.3048);
+  EXPECT_EQ(SecondsIn("s"), 1.0);
+  EXPECT_EQ(SecondsIn("min"), 60.0);
+  EXPECT_EQ(SecondsIn("h"), 3600.0);
+  EXPECT_EQ(SecondsIn("d"), 86400.0);
+  EXPECT_EQ(CubicMetresPerSecondIn("m3/s"), 1.0);
+  EXPECT_DOUBLE_EQ(*CubicMetresPerSecondIn("m3/h"), 1.0 / 3600.0);
+  EXPECT_DOUBLE_EQ(*CubicMetresPerSecondIn("m3/d"), 1.0 / 86400.0);
+  EXPECT_DOUBLE_EQ(*CubicMetresPerSecondIn("l/s"), 0.001);
+  EXPECT_DOUBLE_EQ(*CubicMetresPerSecondIn("gpm"), 231.0 * 0.0254 * 0.0254 * 0.0254 / 60.0);
+  EXPECT_FALSE(MetresIn("M"));
+  EXPECT_FALSE(SecondsIn("day"));
+  EXPECT_FALSE(CubicMetresPerSecondIn("m³/d"));
+  EXPECT_EQ(RateUnitNames(), "m3/s, m3/h, m3/d, l/s, gpm");
+}
+
+// A rate in the units of lengths and times: a gallon is 231 / 1728 cubic
+// feet, a cubic metre a day a cubic metre in 1440 minutes.
+TEST(ScenarioUnits, RateFactorToLengthCubedPerTime) {
+  EXPECT_DOUBLE_EQ(RateFactor("gpm", "ft", "min"), 231.0 / 1728.0);
+  EXPECT_DOUBLE_EQ(RateFactor("m3/d", "m", "min"), 1.0 / 1440.0);
+  EXPECT_DOUBLE_EQ(RateFactor("l/s", "m", "d"), 86.4);
+  EXPECT_EQ(RateFactor("m3/d", "m", "d"), 1.0);
+}
+
+constexpr std::string_view kHeader = R"(title = "Test"
+times = [1.0, 10.0]
+[aquifer]
+type = "confined"
+transmissivity = 500.0
+storativity = 2e-4
+[[wells]]
+name = "PW1"
+x = 310.0
+y = 420.0
+rate = 1500.0
+)";
+
+constexpr std::string_view kGrid = R"([grid]
+x = [0.0, 30.0]
+y = [0.0, 20.0]
+spacing = 10.0
+levels = [0.5, 1.0]
+)";
+
+Scenario Read(std::string_view text) { return ReadScenario(text, "test.toml"); }
+
+TEST(ScenarioFile, GridNumberedColumnByColumnWithItsBorderAsOutline) {
+  const Scenario scenario = Read(std::string(kHeader) + std::string(kGrid));
+  const Problem& problem = scenario.problem;
+  // 4 columns of 3 nodes 10 apart.
+  ASSERT_EQ(problem.nodes.count(), 12);
+  EXPECT_EQ(problem.grid.cellColumnCount, 3);
+  EXPECT_EQ(problem.grid.rowCount, 3);
+  EXPECT_EQ(problem.nodes[1].x, 0.0);
+  EXPECT_EQ(problem.nodes[1].y, 0.0);
+  EXPECT_EQ(problem.nodes[3].y, 20.0);  // column 1, row 3
+  EXPECT_EQ(problem.nodes[5].x, 10.0);  // column 2, row 2
+  EXPECT_EQ(problem.nodes[5].y, 10.0);
+  EXPECT_EQ(problem.nodes[12].x, 30.0);  // column 4, row 3
+  const std::vector<int> border{1, 4, 7, 10, 11, 12, 9, 6, 3, 2};
+  ASSERT_EQ(problem.outline.count(), static_cast<int>(border.size()));
+  for (int k = 1; k <= problem.outline.count(); ++k) {
+    EXPECT_EQ(problem.outline[k], border[static_cast<std::size_t>(k) - 1]) << k;
+  }
+  // 30 in steps of 5 (6 ticks), 20 in steps of 2 (10).
+  EXPECT_EQ(problem.window.xMin, 0.0);
+  EXPECT_EQ(problem.window.xMax, 30.0);
+  EXPECT_EQ(problem.window.yMax, 20.0);
+  EXPECT_EQ(problem.window.xStep, 5.0);
+  EXPECT_EQ(problem.window.yStep, 2.0);
+  ASSERT_EQ(problem.levels.count(), 2);
+  EXPECT_EQ(problem.levels[2], 1.0);
+  ASSERT_EQ(problem.times.count(), 2);
+  EXPECT_EQ(problem.times[2], 10.0);
+  EXPECT_EQ(problem.title, "Test");
+  EXPECT_EQ(problem.aquifer.type, 0);
+  EXPECT_EQ(problem.aquifer.regionalGradient, 0.0);
+  EXPECT_EQ(problem.method.wellFunction, WellFunction::kTheis);
+  EXPECT_EQ(problem.method.unconfinedCorrection, UnconfinedCorrection::kForward);
+  EXPECT_TRUE(scenario.crs.empty());
+}
+
+TEST(ScenarioFile, SpacingThatDoesNotDivideTheSpanFitsNodesCloser) {
+  const std::string grid = "[grid]\nx = [0.0, 25.0]\ny = [0.0, 1.0]\nspacing = 10.0\n";
+  const Problem problem = Read(std::string(kHeader) + grid).problem;
+  // Three intervals of 25 / 3, two rows.
+  ASSERT_EQ(problem.nodes.count(), 8);
+  EXPECT_DOUBLE_EQ(problem.nodes[3].x.value(), 25.0 / 3.0);
+  EXPECT_EQ(problem.nodes[7].x, 25.0);
+  EXPECT_EQ(problem.nodes[8].y, 1.0);
+}
+
+TEST(ScenarioFile, UnconfinedUnitsRangesAndChoices) {
+  const Scenario scenario = Read(R"(well_function = "cooper-jacob"
+crs = "EPSG:25832"
+times = { from = 1.0, to = 100.0, count = 3 }
+[units]
+length = "ft"
+time = "min"
+rate = "gpm"
+[aquifer]
+type = "unconfined"
+transmissivity = 10.0
+storativity = 0.1
+thickness = 40.0
+unconfined = "jacob"
+[[wells]]
+name = "A"
+x = 1.0
+y = 2.0
+rate = 1728.0
+[[wells]]
+name = "B"
+x = 1.0
+y = 2.0
+rate = -17.28
+[grid]
+x = [0.0, 1.0]
+y = [0.0, 1.0]
+columns = 2
+rows = 3
+)");
+  const Problem& problem = scenario.problem;
+  EXPECT_EQ(scenario.crs, "EPSG:25832");
+  EXPECT_EQ(problem.method.wellFunction, WellFunction::kCooperJacob);
+  EXPECT_EQ(problem.method.unconfinedCorrection, UnconfinedCorrection::kJacob);
+  EXPECT_EQ(problem.aquifer.type, 1);
+  EXPECT_EQ(problem.aquifer.inverseThickness, 0.025);
+  // 1728 gallons a minute are 231 cubic feet a minute.
+  EXPECT_DOUBLE_EQ(problem.wells[1].rate.value(), 231.0);
+  EXPECT_DOUBLE_EQ(problem.wells[2].rate.value(), -2.31);
+  // 1 to 100 in log steps: 1, 10, 100.
+  ASSERT_EQ(problem.times.count(), 3);
+  EXPECT_EQ(problem.times[1], 1.0);
+  EXPECT_DOUBLE_EQ(problem.times[2].value(), 10.0);
+  EXPECT_EQ(problem.times[3], 100.0);
+  EXPECT_EQ(problem.nodes.count(), 6);
+  EXPECT_EQ(problem.grid.rowCount, 3);
+  EXPECT_EQ(problem.levels.count(), 0);
+}
+
+TEST(ScenarioFile, LinearTimesAndInverseThickness) {
+  std::string text(kHeader);
+  text.replace(text.find("times = [1.0, 10.0]"), 19,
+               R"(times = { from = 0.0, to = 3.0, count = 4, spacing = "linear" })");
+  text.replace(text.find("type = \"confined\""), 17,
+               "type = \"unconfined\"\ninverse_thickness = 0.5");
+  const Problem problem = Read(text + std::string(kGrid)).problem;
+  ASSERT_EQ(problem.times.count(), 4);
+  EXPECT_EQ(problem.times[1], 0.0);
+  EXPECT_EQ(problem.times[2], 1.0);
+  EXPECT_EQ(problem.times[4], 3.0);
+  EXPECT_EQ(problem.aquifer.inverseThickness, 0.5);
+}
+
+struct Broken {
+  const char* what;
+  std::string_view replace;  // in kHeader + kGrid; empty: appended
+  std::string_view with;
+  int line, column;
+  std::string_view detail;  // after "scenario line L, column C: "
+};
+
+const Broken kBroken[] = {
+    {"unknown key", "storativity = 2e-4", "storativty = 2e-4", 6, 1,
+     "unknown key `storativty` in [aquifer]; did you mean `storativity`?"},
+    {"unknown key at the top", "title", "titel", 1, 1,
+     "unknown key `titel` in the file's top; did you mean `title`?"},
+    {"times in a well", "rate = 1500.0", "rate = 1500.0\ntimes = [1.0]", 12, 1,
+     "unknown key `times` in well 1 of [[wells]]: the times are the run's, a key at the file's "
+     "top, before its first table"},
+    {"wrong type", "transmissivity = 500.0", "transmissivity = \"500\"", 5, 18,
+     "`transmissivity` in [aquifer] must be a number, not a string"},
+    {"wrong type of a list entry", "levels = [0.5, 1.0]", "levels = [0.5, true]", 16, 16,
+     "`levels` in [grid] must be a number, not a boolean"},
+    {"missing key", "storativity = 2e-4\n", "", 3, 1, "missing key `storativity` in [aquifer]"},
+    {"missing table",
+     "[grid]\nx = [0.0, 30.0]\ny = [0.0, 20.0]\nspacing = 10.0\nlevels = [0.5, 1.0]\n", "", 1, 1,
+     "missing key `grid` in the file's top"},
+    {"missing thickness", "type = \"confined\"", "type = \"unconfined\"", 3, 1,
+     "missing key `thickness` in [aquifer]"},
+    {"unknown length unit", "", "[units]\nlength = \"yd\"\n", 18, 10,
+     "unknown unit \"yd\" for `length` in [units], known: m, ft"},
+    {"unknown time unit", "", "[units]\ntime = \"day\"\n", 18, 8,
+     "unknown unit \"day\" for `time` in [units], known: s, min, h, d"},
+    {"unknown rate unit", "", "[units]\nrate = \"gph\"\n", 18, 8,
+     "unknown unit \"gph\" for `rate` in [units], known: m3/s, m3/h, m3/d, l/s, gpm"},
+    {"zero transmissivity", "transmissivity = 500.0", "transmissivity = 0", 5, 18,
+     "`transmissivity` in [aquifer] must be above 0"},
+    {"negative storativity", "storativity = 2e-4", "storativity = -2e-4", 6, 15,
+     "`storativity` in [aquifer] must be above 0"},
+    {"grid x reversed", "x = [0.0, 30.0]", "x = [30.0, 0.0]", 13, 5,
+     "`x` in [grid]: the end must be above the start"},
+    {"grid y empty", "y = [0.0, 20.0]", "y = [5.0, 5.0]", 14, 5,
+     "`y` in [grid]: the end must be above the start"},
+    {"grid x of three", "x = [0.0, 30.0]", "x = [0.0, 1.0, 2.0]", 13, 5,
+     "`x` in [grid] must be two numbers, from and to"},
+    {"times reversed", "times = [1.0, 10.0]", "times = { from = 10.0, to = 1.0, count = 3 }", 2, 29,
+     "`to` in `times` in the file's top must be above `from`"},
+    {"times of one", "times = [1.0, 10.0]", "times = { from = 1.0, to = 10.0, count = 1 }", 2, 42,
+     "`count` in `times` in the file's top must be at least 2"},
+    {"log times from 0", "times = [1.0, 10.0]", "times = { from = 0.0, to = 10.0, count = 3 }", 2,
+     18, "`from` in `times` in the file's top must be above 0 for log spacing"},
+    {"columns of one", "spacing = 10.0", "columns = 1\nrows = 3", 15, 11,
+     "`columns` in [grid] must be at least 2"},
+    {"more nodes than can be numbered", "spacing = 10.0", "columns = 3037000500\nrows = 3037000500",
+     12, 1, "the grid's 3037000500 × 3037000500 nodes are more than can be numbered"},
+    {"two wells of one name", "", "[[wells]]\nname = \"PW1\"\nx = 0.0\ny = 0.0\nrate = 1.0\n", 18,
+     8, "two wells named \"PW1\", the first at line 8"},
+    {"unknown well function", "title = \"Test\"", "well_function = \"hantush\"", 1, 17,
+     "unknown `well_function` in the file's top \"hantush\", known: cooper-jacob, theis"},
+    {"unknown crs", "title = \"Test\"", "crs = \"25832\"", 1, 7,
+     "`crs` in the file's top: not of the form AUTHORITY:CODE, such as EPSG:25832"},
+    {"a number beyond the reals", "rate = 1500.0", "rate = 1e39", 11, 8,
+     "`rate` in well 1 of [[wells]] is beyond 1.7e38, the largest magnitude a number may have"},
+    {"TOML syntax", "x = 310.0", "x = 310.0.0", 9, 10,
+     "TOML: Error while parsing floating-point: expected decimal digit or exponent, saw '.'"},
+};
+
+class BrokenScenario : public testing::TestWithParam<Broken> {};
+
+TEST_P(BrokenScenario, FailsWithItsMessageAtItsPosition) {
+  const Broken& broken = GetParam();
+  std::string text = std::string(kHeader) + std::string(kGrid);
+  if (broken.replace.empty()) {
+    text += broken.with;
+  } else {
+    const std::size_t at = text.find(broken.replace);
+    ASSERT_NE(at, std::string::npos);
+    text = text.substr(0, at) + std::string(broken.with) + text.substr(at + broken.replace.size());
+  }
+  try {
+    Read(text);
+    FAIL() << "read:\n" << text;
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), 220);
+    EXPECT_EQ(failure.location().segment, broken.line);
+    EXPECT_EQ(failure.location().offset, broken.column);
+    EXPECT_EQ(failure.detail(), "scenario line " + std::to_string(broken.line) + ", column " +
+                                    std::to_string(broken.column) + ": " +
+                                    std::string(broken.detail));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenScenario, testing::ValuesIn(kBroken));
+
+TEST(ScenarioFile, NamesEndingInTomlAreScenarios) {
+  EXPECT_TRUE(IsScenarioFileName("a.toml"));
+  EXPECT_TRUE(IsScenarioFileName("dir.dat/.toml"));
+  EXPECT_FALSE(IsScenarioFileName("a.toml.dat"));
+  EXPECT_FALSE(IsScenarioFileName("a.TOML"));
+  EXPECT_FALSE(IsScenarioFileName(""));
+}
+
+}  // namespace
+}  // namespace drawdown
