@@ -86,8 +86,7 @@ TEST(FieldCsv, ReadsBackAsTheFieldTheMapsContour) {
         const double value = Number(cells[6]);
         EXPECT_EQ(value, field.drawdown(n, t).value()) << line;
         // The map's value is the base value plus the wells' sum, in that order.
-        EXPECT_EQ(value, problem.aquifer.regionalGradient.value() * node.x.value() + drawdown)
-            << line;
+        EXPECT_EQ(value, problem.regional.gradient.value() * node.x.value() + drawdown) << line;
         if (stem == "wells" && node.x.value() != 0.0) {
           EXPECT_NE(drawdown, value) << line;
         }

@@ -30,7 +30,7 @@ Problem OneWellProblem() {
   Problem problem;
   problem.aquifer.transmissivity = 100.0;
   problem.aquifer.storativity = 0.001;
-  problem.aquifer.regionalGradient = 0.001;
+  problem.regional.gradient = 0.001;
   problem.aquifer.inverseThickness = 0.05;
   SetWells(problem, {{0.0, 0.0, 500.0}});
   SetNodes(problem, {{100.0, 0.0}});
@@ -80,7 +80,7 @@ TEST_F(DrawdownField, WithoutWellsEveryElementIsTheBaseValue) {
 }
 
 TEST_F(DrawdownField, FarFromTheWellTheTermIsNegative) {
-  problem_.aquifer.regionalGradient = 0.0;
+  problem_.regional.gradient = 0.0;
   SetNodes(problem_, {{1000.0, 0.0}});  // beyond sqrt(2.25 T t / S) = 474 m
   Compute();
   EXPECT_LT(Element(1, 1), 0.0);
@@ -171,7 +171,7 @@ TEST_F(DrawdownField, TheisGivesThePublishedDrawdown) {
   problem_.method.wellFunction = WellFunction::kTheis;
   problem_.aquifer.transmissivity = 1000.0;
   problem_.aquifer.storativity = 3e-4;
-  problem_.aquifer.regionalGradient = 0.0;
+  problem_.regional.gradient = 0.0;
   SetWells(problem_, {{0.0, 0.0, 4088.0}});
   SetNodes(problem_, {{600.0, 800.0}});
   SetTimes(problem_, {10.0});

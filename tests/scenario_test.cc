@@ -93,7 +93,8 @@ TEST(ScenarioFile, GridNumberedColumnByColumnWithItsBorderAsOutline) {
   EXPECT_EQ(problem.times[2], 10.0);
   EXPECT_EQ(problem.title, "Test");
   EXPECT_EQ(problem.aquifer.type, 0);
-  EXPECT_EQ(problem.aquifer.regionalGradient, 0.0);
+  EXPECT_EQ(problem.regional.gradient, 0.0);
+  EXPECT_EQ(problem.map, MapQuantity::kDrawdown);
   EXPECT_EQ(problem.method.wellFunction, WellFunction::kTheis);
   EXPECT_EQ(problem.method.unconfinedCorrection, UnconfinedCorrection::kForward);
   EXPECT_TRUE(scenario.crs.empty());
@@ -232,6 +233,29 @@ const Broken kBroken[] = {
      "`crs` in the file's top: not of the form AUTHORITY:CODE, such as EPSG:25832"},
     {"a number beyond the reals", "rate = 1500.0", "rate = 1e39", 11, 8,
      "`rate` in well 1 of [[wells]] is beyond 1.7e38, the largest magnitude a number may have"},
+    {"unknown regional flow key", "", "[regional_flow]\ngradient = 0.001\ndirecton = 90.0\n", 19, 1,
+     "unknown key `directon` in [regional_flow]; did you mean `direction`?"},
+    {"gradient not a number", "", "[regional_flow]\ngradient = \"steep\"\ndirection = 90.0\n", 18,
+     12, "`gradient` in [regional_flow] must be a number, not a string"},
+    {"missing direction", "", "[regional_flow]\ngradient = 0.001\n", 17, 1,
+     "missing key `direction` in [regional_flow]"},
+    {"reference of three", "",
+     "[regional_flow]\ngradient = 0.001\ndirection = 90.0\nreference = [1.0, 2.0, 3.0]\n", 20, 13,
+     "`reference` in [regional_flow] must be two numbers, x and y"},
+    {"reference not an array", "",
+     "[regional_flow]\ngradient = 0.001\ndirection = 90.0\nreference = 5.0\n", 20, 13,
+     "`reference` in [regional_flow] must be an array, not a floating-point number"},
+    {"reference of a string", "",
+     "[regional_flow]\ngradient = 0.001\ndirection = 90.0\nreference = [1.0, \"y\"]\n", 20, 19,
+     "`reference` in [regional_flow] must be a number, not a string"},
+    {"regional flow not a table", "title = \"Test\"", "regional_flow = 0.001", 1, 17,
+     "`regional_flow` in the file's top must be a table, not a floating-point number"},
+    {"unknown map", "title = \"Test\"", "map = \"head\"", 1, 7,
+     "unknown `map` in the file's top \"head\", known: drawdown, value"},
+    {"map not a string", "title = \"Test\"", "map = true", 1, 7,
+     "`map` in the file's top must be a string, not a boolean"},
+    {"unknown top key near map", "title = \"Test\"", "mapp = \"value\"", 1, 1,
+     "unknown key `mapp` in the file's top; did you mean `map`?"},
     {"TOML syntax", "x = 310.0", "x = 310.0.0", 9, 10,
      "TOML: Error while parsing floating-point: expected decimal digit or exponent, saw '.'"},
 };

@@ -7,7 +7,7 @@ namespace {
 
 Corner CornerAt(const Problem& problem, const Field& field, int node, int t) {
   const Point& position = problem.nodes[node];
-  return Corner{field.drawdown(node, t), position.x, position.y};
+  return Corner{Mapped(problem, field, node, t), position.x, position.y};
 }
 
 }  // namespace

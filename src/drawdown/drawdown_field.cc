@@ -155,7 +155,7 @@ void ComputeTime(const Problem& problem, const FieldCoefficients& coefficients, 
   for (const Point& node : problem.nodes) {
     site.node = ++n;
     site.well = 0;
-    const Real base = aquifer.regionalGradient * node.x;
+    const Real base = problem.regional.At(node);
     // The wells are summed apart and added to the base value last.
     Real wellSum = 0.0;
     int w = 0;

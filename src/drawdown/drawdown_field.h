@@ -41,13 +41,19 @@ struct CooperJacobRange {
 };
 
 struct Field {
-  // What the maps contour: the base value plus wellSum.
+  // The value: the regional part (problem.regional) plus wellSum.
   NodeTimeTable drawdown;
   // The superposed drawdown of the wells alone.
   NodeTimeTable wellSum;
   // One per time; all zero with the Theis well function.
   List<CooperJacobRange> cooperJacobRange;
 };
+
+// What the maps contour at `node` and time `t`: the value or the wells'
+// drawdown alone, as problem.map chooses.
+inline Real Mapped(const Problem& problem, const Field& field, int node, int t) {
+  return problem.map == MapQuantity::kDrawdown ? field.wellSum(node, t) : field.drawdown(node, t);
+}
 
 // The field of `problem` at every node and time. Fails, naming the time,
 // node and well at work: 200 for a transmissivity or storativity of 0 (even

@@ -77,7 +77,7 @@ class DataFileReader {
     Aquifer& aquifer = problem_.aquifer;
     aquifer.transmissivity = input_.ReadReal();
     aquifer.storativity = input_.ReadReal();
-    aquifer.regionalGradient = input_.ReadReal();
+    problem_.regional.gradient = input_.ReadReal();
     aquifer.inverseThickness = input_.ReadReal();
     EndLine();
   }

@@ -23,7 +23,6 @@ struct Aquifer {
   Integer type = 0;  // 1: unconfined; anything else: confined
   Real transmissivity;
   Real storativity;
-  Real regionalGradient;  // the base value is regionalGradient × x
   Real inverseThickness;  // factor of the unconfined correction
 
   bool unconfined() const { return type == 1; }
@@ -45,6 +44,27 @@ struct Point {
   Real x, y;
 };
 
+// The regional flow, whose part of the value at a point is its gradient ×
+// the distance from `reference` along the flow's direction. A data file's
+// flow goes along +x from x = 0: its part is gradient × x, computed so, bit
+// for bit, down to the sign of a zero.
+struct RegionalFlow {
+  Real gradient = 0.0;
+  bool alongX = true;  // a data file's form; the rest is a scenario's
+  Real sine = 0.0;     // of the azimuth the flow goes towards, clockwise from +y
+  Real cosine = 1.0;
+  Point reference{.x = 0.0, .y = 0.0};
+
+  Real At(const Point& at) const {
+    if (alongX) return gradient * at.x;
+    return gradient * (((at.x - reference.x) * sine) + ((at.y - reference.y) * cosine));
+  }
+};
+
+// What the maps contour: the value (the regional part plus the drawdown, as
+// a data file's maps always have) or the wells' drawdown alone.
+enum class MapQuantity { kValue, kDrawdown };
+
 // The nodes form a structured grid numbered from 1 column by column: the
 // node in column i and row j is node (i - 1) × rowCount + j.
 struct GridNumbering {
@@ -55,6 +75,8 @@ struct GridNumbering {
 struct Problem {
   PlotWindow window;
   Aquifer aquifer;
+  RegionalFlow regional;
+  MapQuantity map = MapQuantity::kValue;
   FieldMethod method;
   List<Well> wells;
   List<Real> times;  // the evaluation times, in the order given

@@ -9,6 +9,7 @@
 #include "contours/field_contours.h"
 #include "contours/line_joiner.h"
 #include "contours/listed_levels.h"
+#include "drawdown/drawdown_field.h"
 #include "model/site.h"
 #include "report/band_polygon.h"
 #include "report/contour_labels.h"
@@ -33,7 +34,7 @@ struct FieldAt {
 
   Corner CornerAt(int node) const {
     const Point& at = problem.nodes[node];
-    return Corner{field.drawdown(node, t), at.x, at.y};
+    return Corner{Mapped(problem, field, node, t), at.x, at.y};
   }
 };
 

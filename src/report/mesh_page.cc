@@ -120,7 +120,7 @@ void DrawAquifer(InputTable& table, const Problem& problem) {
                                          : "confined (" + std::to_string(aquifer.type) + ")");
   table.Row("transmissivity T", NumberText(aquifer.transmissivity.value()));
   table.Row("storativity S", NumberText(aquifer.storativity.value()));
-  table.Row("regional gradient", NumberText(aquifer.regionalGradient.value()));
+  table.Row("regional gradient", NumberText(problem.regional.gradient.value()));
   table.Row("correction factor 1/b", NumberText(aquifer.inverseThickness.value()) + " per m");
   table.Row("well function", method.wellFunction);
   table.Row("correction", method.correction);

@@ -11,6 +11,8 @@
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <numbers>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <utility>
@@ -32,13 +34,16 @@ namespace {
 
 using Keys = std::span<const std::string_view>;
 
-constexpr std::array<std::string_view, 8> kTopKeys{"title", "well_function", "crs",   "times",
-                                                   "units", "aquifer",       "wells", "grid"};
+constexpr std::array<std::string_view, 10> kTopKeys{"title", "well_function", "crs",     "map",
+                                                    "times", "units",         "aquifer", "wells",
+                                                    "grid",  "regional_flow"};
 constexpr std::array<std::string_view, 3> kUnitKeys{"length", "time", "rate"};
 constexpr std::array<std::string_view, 6> kAquiferKeys{
     "type", "transmissivity", "storativity", "thickness", "inverse_thickness", "unconfined"};
 constexpr std::array<std::string_view, 4> kWellKeys{"name", "x", "y", "rate"};
 constexpr std::array<std::string_view, 4> kRangeKeys{"from", "to", "count", "spacing"};
+constexpr std::array<std::string_view, 3> kRegionalFlowKeys{"gradient", "direction", "reference"};
+constexpr std::array<std::string_view, 2> kMapNames{"drawdown", "value"};
 constexpr std::array<std::string_view, 6> kGridKeys{"x",       "y",    "spacing",
                                                     "columns", "rows", "levels"};
 
@@ -237,6 +242,11 @@ class ScenarioReader {
     ReadWells(Array(Required(top, "wells"), top.Key("wells")));
     ReadTimes(Required(top, "times"), top.Key("times"));
     ReadGrid(Section{Table(Required(top, "grid"), top.Key("grid")), "[grid]"});
+    ReadMap(top);
+    // After the grid, whose centre is the reference unless one is given.
+    if (const toml::node* flow = root.get("regional_flow")) {
+      ReadRegionalFlow(Section{Table(*flow, top.Key("regional_flow")), "[regional_flow]"});
+    }
     return std::move(scenario_);
   }
 
@@ -297,7 +307,6 @@ class ScenarioReader {
     aquifer.transmissivity =
         Positive(Required(section, "transmissivity"), section.Key("transmissivity"));
     aquifer.storativity = Positive(Required(section, "storativity"), section.Key("storativity"));
-    aquifer.regionalGradient = 0.0;
     aquifer.inverseThickness = InverseThickness(section, aquifer.unconfined());
     if (const toml::node* correction = section.table.get("unconfined")) {
       const std::string key = section.Key("unconfined");
@@ -483,6 +492,39 @@ class ScenarioReader {
                           .yMax = y.second,
                           .xStep = TickStep(x.second - x.first),
                           .yStep = TickStep(y.second - y.first)};
+  }
+
+  // The maps contour the wells' drawdown unless `map` asks for the value.
+  void ReadMap(const Section& top) {
+    problem().map = MapQuantity::kDrawdown;
+    const toml::node* node = top.table.get("map");
+    if (node == nullptr) return;
+    const std::string key = top.Key("map");
+    const std::string_view name = String(*node, key);
+    std::optional<MapQuantity> quantity;
+    if (name == "drawdown") quantity = MapQuantity::kDrawdown;
+    if (name == "value") quantity = MapQuantity::kValue;
+    problem().map = Chosen(*node, key, quantity, Joined(kMapNames));
+  }
+
+  void ReadRegionalFlow(const Section& section) {
+    CheckKeys(section, kRegionalFlowKeys);
+    RegionalFlow& flow = problem().regional;
+    flow.gradient = Number(Required(section, "gradient"), section.Key("gradient"));
+    const double azimuth = Number(Required(section, "direction"), section.Key("direction")) *
+                           (std::numbers::pi / 180.0);
+    flow.alongX = false;
+    flow.sine = std::sin(azimuth);
+    flow.cosine = std::cos(azimuth);
+    const PlotWindow& window = problem().window;
+    flow.reference = Point{.x = (window.xMin.value() + window.xMax.value()) / 2.0,
+                           .y = (window.yMin.value() + window.yMax.value()) / 2.0};
+    if (const toml::node* node = section.table.get("reference")) {
+      const std::string key = section.Key("reference");
+      const std::vector<double> at = Numbers(Array(*node, key), key);
+      if (at.size() != 2) Fail(*node, key + " must be two numbers, x and y");
+      flow.reference = Point{.x = at[0], .y = at[1]};
+    }
   }
 
   Scenario scenario_;
