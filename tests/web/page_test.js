@@ -8,8 +8,9 @@
 // The data files it saves must equal, byte for byte, the ones the native
 // program writes with --csv and --geojson; with the page's run options, the
 // files, screens and warnings must equal the native program's with the same
-// options. A scenario file must run as the native program runs it. A data file padded to 100 MB must show the screens of the file
-// itself; once the program has stopped, no file may run.
+// options. A scenario file must run as the native program runs it. A data
+// file padded to 100 MB must show the screens of the file itself; once the
+// program has stopped, no file may run.
 // Usage: node page_test.js <page folder> <source folder> <figures file> <drawdown binary>
 'use strict';
 const { test, before, after } = require('node:test');
@@ -531,7 +532,8 @@ test('a scenario file, from the list and the chooser, runs as the program runs i
       args: ['--well-function', 'cooper-jacob'] },
   ];
   const natives = cases.map(({ args }) => runNative(file, ['--geojson', ...args]));
-  const time1 = natives.map(({ folder }) => fs.readFileSync(path.join(folder, `${stem}-time1.png`)));
+  const time1 = natives.map(
+      ({ folder }) => fs.readFileSync(path.join(folder, `${stem}-time1.png`)));
   assert.ok(!time1[0].equals(time1[1]), 'the well function chosen changes nothing');
   try {
     for (const [i, { via, options, args }] of cases.entries()) {
@@ -556,7 +558,8 @@ test('a scenario file, from the list and the chooser, runs as the program runs i
       await page.click('#save-wells');
       const wells = `${stem}-wells.geojson`;
       const saved = await waitForDownload(wells);
-      assert.ok(saved.equals(fs.readFileSync(path.join(native.folder, wells))), `${what}: ${wells}`);
+      assert.ok(saved.equals(fs.readFileSync(path.join(native.folder, wells))),
+                `${what}: ${wells}`);
       await page.focus('#screen');
       await page.keyboard.press('a');
       await waitForEnd(0);
