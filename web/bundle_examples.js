@@ -1,4 +1,4 @@
-// Writes the example data files into one script for the page, so that the
+// Writes the example data files and scenario files into one script for the page, so that the
 // page needs no file access to offer them.
 // Usage: node bundle_examples.js <output.js> <data file>...
 'use strict';

@@ -1,4 +1,5 @@
-// The page around the program: picks the data file (chooser, drop or example),
+// The page around the program: picks the data file or scenario file
+// (chooser, drop or example),
 // runs it with the options chosen, shows each screen on the canvas and the
 // run's warnings, feeds the page's keys to the key wait, and saves the screen
 // shown as a PNG file and the run's data files.
@@ -145,7 +146,8 @@
   }
 
   // The options of a run, named as on the command line: --well-function,
-  // --unconfined and --crs ('' for none).
+  // --unconfined and --crs ('' for an option not given: a scenario's own
+  // choice holds then, the program's default for a data file).
   function chosenOptions() {
     return { wellFunction: wellFunctionList.value, unconfined: unconfinedList.value,
              crs: crsInput.value };

@@ -556,7 +556,8 @@ Scenario ReadScenarioFile(const std::string& name) {
     throw Failure(kFileNotOpened, Location{},
                   "scenario file " + Quoted(name) + " could not be read: " + std::strerror(errno));
   }
-  return ReadScenario(bytes.view(), name);
+  // str(), not view(): the page's C++ library has no view() yet.
+  return ReadScenario(bytes.str(), name);
 }
 
 }  // namespace drawdown

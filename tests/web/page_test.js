@@ -8,8 +8,9 @@
 // The data files it saves must equal, byte for byte, the ones the native
 // program writes with --csv and --geojson; with the page's run options, the
 // files, screens and warnings must equal the native program's with the same
-// options. A data file padded to 100 MB must show the screens of the file
-// itself; once the program has stopped, no file may run.
+// options. A scenario file must run as the native program runs it. A data
+// file padded to 100 MB must show the screens of the file itself; once the
+// program has stopped, no file may run.
 // Usage: node page_test.js <page folder> <source folder> <figures file> <drawdown binary>
 'use strict';
 const { test, before, after } = require('node:test');
@@ -519,6 +520,77 @@ test('a coordinate system the command line refuses is shown and nothing runs', a
   } finally {
     await chooseOptions();
   }
+});
+
+test('a scenario file, from the list and the chooser, runs as the program runs it', async () => {
+  const file = 'three_wells.toml';
+  const stem = 'three_wells';
+  // Unchosen, the scenario's own well function holds (Theis); chosen, the page's.
+  const cases = [
+    { via: 'the list', options: { wellFunction: '', unconfined: '' }, args: [] },
+    { via: 'the chooser', options: { wellFunction: 'cooper-jacob', unconfined: '' },
+      args: ['--well-function', 'cooper-jacob'] },
+  ];
+  const natives = cases.map(({ args }) => runNative(file, ['--geojson', ...args]));
+  const time1 = natives.map(
+      ({ folder }) => fs.readFileSync(path.join(folder, `${stem}-time1.png`)));
+  assert.ok(!time1[0].equals(time1[1]), 'the well function chosen changes nothing');
+  try {
+    for (const [i, { via, options, args }] of cases.entries()) {
+      const what = `${file} from ${via} ${args.join(' ')}`;
+      const native = natives[i];
+      const screens = [`${stem}-mesh.png`, ...[1, 2, 3, 4].map((t) => `${stem}-time${t}.png`)];
+      assert.deepEqual(fs.readdirSync(native.folder).filter((n) => n.endsWith('.png')).sort(),
+                       [...screens].sort(), `${what}: the native screens`);
+      await freshDownloads();
+      await chooseOptions(options);
+      if (via === 'the list') await chooseExample(file);
+      else await chooseFile(path.join(examplesDir, file));
+      for (const [n, screen] of screens.entries()) {
+        if (n > 0) await page.keyboard.press('a');
+        await waitForScreen(screen);
+        assertSamePicture(await canvasPicture(),
+                          await decodePng(fs.readFileSync(path.join(native.folder, screen))),
+                          `${what}: ${screen}`);
+      }
+      assert.equal(await page.$eval('#warnings', (w) => w.textContent), native.stderr, what);
+      // The wells' GeoJSON carries the scenario's crs, as the program's does.
+      await page.click('#save-wells');
+      const wells = `${stem}-wells.geojson`;
+      const saved = await waitForDownload(wells);
+      assert.ok(saved.equals(fs.readFileSync(path.join(native.folder, wells))),
+                `${what}: ${wells}`);
+      await page.focus('#screen');
+      await page.keyboard.press('a');
+      await waitForEnd(0);
+      assert.equal(await page.$eval('#message', (m) => m.textContent), '', what);
+    }
+  } finally {
+    await chooseOptions();
+  }
+});
+
+test('a broken scenario file shows the program\'s failure message and its line', async () => {
+  const lines = fs.readFileSync(path.join(examplesDir, 'three_wells.toml'), 'latin1').split('\n');
+  const at = lines.findIndex((line) => line.startsWith('transmissivity'));
+  lines[at] = 'transmissivity = "500"';
+  const bad = path.join(scratch, 'broken.toml');
+  fs.writeFileSync(bad, lines.join('\n'), 'latin1');
+  const native = childProcess.spawnSync(nativeProgram, ['--no-window', 'broken.toml'],
+                                        { cwd: scratch, encoding: 'latin1' });
+  assert.equal(native.status, 220, native.stderr);
+  // The message gives the line in hexadecimal, the account in decimal.
+  const line = at + 1;
+  assert.ok(native.stdout.startsWith(
+                `Runtime error 220 at ${line.toString(16).toUpperCase().padStart(4, '0')}:`),
+            native.stdout);
+  assert.ok(native.stderr.startsWith(`broken.toml: scenario line ${line}, `), native.stderr);
+  const expected = native.stdout.replace(/\r\n$/, '') + '\n' +
+                   native.stderr.replace(/^broken\.toml: /, '').replace(/\n$/, '');
+  await dropFile('broken.toml', [Buffer.from(lines.join('\n'), 'latin1')]);
+  await waitForEnd(220);
+  assert.equal(await page.$eval('#message', (m) => m.textContent), expected);
+  await expectBlankScreen();
 });
 
 test('the picture is enlarged by a whole number and its pixels stay sharp', async () => {

@@ -1,9 +1,12 @@
-// The program in a web page: the page hands over a data file it has read and
-// the run shows its screens on the page's canvas, each left by a page key;
-// the page may then save the run's data files.
+// The program in a web page: the page hands over a data file or a scenario
+// file it has read and the run shows its screens on the page's canvas, each
+// left by a page key; the page may then save the run's data files.
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "export/data_file_kind.h"
 #include "export/geojson.h"
@@ -16,6 +19,7 @@
 #include "phases/run_phases.h"
 #include "platform/browser/browser_page.h"
 #include "run/usage_error.h"
+#include "scenario/scenario_file.h"
 #include "text/output_stem.h"
 #include "text/quoted.h"
 
@@ -29,10 +33,14 @@ struct PageRun {
   // The data file's name as the page gave it: it names the pictures and the
   // data files, as a file named on the command line does.
   std::string fileName;
-  // The crs member of the run's GeoJSON files, from the code the page gave;
-  // empty for none.
+  // The crs member of the run's GeoJSON files, from the code the page gave
+  // (a scenario's own when the page gave none); empty for none.
   std::string crsUrn;
   FieldMethod method;
+  // Whether the page chose the well function and the correction, as the
+  // command line's options do; a scenario's own choices hold otherwise.
+  bool wellFunctionGiven = false;
+  bool unconfinedGiven = false;
   // Its field computed once `computed` is set.
   Solution solution;
   bool computed = false;
@@ -59,15 +67,18 @@ void SaveDataFile(DataFileKind kind) {
                    DataFileText(kind, solved.problem, solved.mesh, solved.field, layers));
 }
 
-// Puts the page's choices into the last run, as the
-// command line's --well-function, --unconfined and --crs would; an empty code
-// asks for no crs member. Returns what is wrong with a choice, empty when
-// nothing is.
+// Puts the page's choices into the last run, as the command line's
+// --well-function, --unconfined and --crs would; an empty name chooses
+// nothing (the option not given), an empty code asks for no crs member.
+// Returns what is wrong with a choice, empty when nothing is.
 std::string TakeRunOptions(std::string_view wellFunction, std::string_view unconfined,
                            std::string_view crsCode) {
-  const std::optional<WellFunction> function = WellFunctionNamed(wellFunction);
+  const std::optional<WellFunction> function =
+      wellFunction.empty() ? FieldMethod{}.wellFunction : WellFunctionNamed(wellFunction);
   if (!function) return "well function " + Quoted(wellFunction) + ": no such well function";
-  const std::optional<UnconfinedCorrection> correction = UnconfinedCorrectionNamed(unconfined);
+  const std::optional<UnconfinedCorrection> correction =
+      unconfined.empty() ? FieldMethod{}.unconfinedCorrection
+                         : UnconfinedCorrectionNamed(unconfined);
   if (!correction) {
     return "unconfined correction " + Quoted(unconfined) + ": no such correction";
   }
@@ -75,22 +86,63 @@ std::string TakeRunOptions(std::string_view wellFunction, std::string_view uncon
     return "coordinate system " + Quoted(crsCode) + ": " + std::string(CrsCodeProblem(crsCode));
   }
   lastRun.method = FieldMethod{.wellFunction = *function, .unconfinedCorrection = *correction};
+  lastRun.wellFunctionGiven = !wellFunction.empty();
+  lastRun.unconfinedGiven = !unconfined.empty();
   lastRun.crsUrn = CrsUrn(crsCode);
   return {};
+}
+
+// The bytes of the file the page put at `path`: a scenario is read whole,
+// as the command line reads one. The page has just written it there.
+std::string FileBytes(const char* path) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), std::fclose);
+  std::string bytes;
+  if (!file) return bytes;
+  char block[4096];
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, file.get())) > 0;) {
+    bytes.append(block, got);
+  }
+  return bytes;
+}
+
+// The scenario at `path`, named `lastRun.fileName`, computed as it chose
+// but where the page chose otherwise; its crs where the page gave none.
+// Throws Failure: the reader's, the preparation's.
+Solution PrepareScenario(const char* path) {
+  Scenario scenario = ReadScenario(FileBytes(path), lastRun.fileName);
+  Problem& problem = scenario.problem;
+  if (lastRun.wellFunctionGiven) problem.method.wellFunction = lastRun.method.wellFunction;
+  if (lastRun.unconfinedGiven) {
+    problem.method.unconfinedCorrection = lastRun.method.unconfinedCorrection;
+  }
+  lastRun.method = problem.method;
+  if (lastRun.crsUrn.empty()) lastRun.crsUrn = CrsUrn(scenario.crs);
+  return PrepareSolution(std::move(problem));
+}
+
+// The data file or scenario at `path`, ready for its field.
+// Throws Failure: the reader's, the preparation's.
+Solution PrepareFile(const char* path) {
+  if (IsScenarioFileName(lastRun.fileName)) return PrepareScenario(path);
+  TextInput input;
+  input.Open(path);
+  return PrepareSolution(input, lastRun.method);
 }
 
 }  // namespace
 }  // namespace drawdown
 
-// Runs the data file the page put at `path` in the module's file system,
-// named `name`, as a run of its own, with the well function, unconfined
-// correction and coordinate system code named as on the command line (an
-// empty code for none); returns the exit status the program would end with,
-// kUsageError without running when a choice is wrong. The file is read as
+// Runs the data file (or, for a name ending in ".toml", the scenario file)
+// the page put at `path` in the module's file system, named `name`, as a run
+// of its own, with the well function, unconfined correction and coordinate
+// system code named as on the command line (an empty name or code for the
+// option not given); returns the exit status the program would end with,
+// kUsageError without running when a choice is wrong. A data file is read as
 // the command line reads one, a block at a time: however large, it is never
-// copied into the module's memory whole. The page calls this through
-// Emscripten's asynchronous ccall: the run is suspended at every key wait.
-// The page starts no second run before this one has returned.
+// copied into the module's memory whole (a scenario is read whole, as there).
+// The page calls this through Emscripten's asynchronous ccall: the run is
+// suspended at every key wait. The page starts no second run before this one
+// has returned.
 extern "C" int RunInBrowser(const char* name, const char* path, const char* wellFunction,
                             const char* unconfined, const char* crsCode) {
   using namespace drawdown;
@@ -102,11 +154,9 @@ extern "C" int RunInBrowser(const char* name, const char* path, const char* well
     return kUsageError;
   }
   lastRun.fileName = name;
-  TextInput input;
-  input.Open(path);
   BrowserPage page(lastRun.fileName);
   try {
-    lastRun.solution = PrepareSolution(input, lastRun.method);
+    lastRun.solution = PrepareFile(path);
     static_cast<void>(FieldAndScreens(lastRun.solution, page, page, [] {
       lastRun.computed = true;
       // The lines the command line writes to standard error, before the screens.
