@@ -41,7 +41,7 @@ BENCH_BUILD ?= build-bench
 WEB_BUILD ?= build-web
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS ?=
-FUZZ_TARGETS := reader run export
+FUZZ_TARGETS := reader run export scenario
 SOURCES = $(shell git ls-files '*.cc' '*.h' 2>/dev/null)
 
 .PHONY: all deps deps-run deps-package build build-run build-asan build-fuzz build-bench run \
@@ -127,9 +127,10 @@ test-fuzz: build-fuzz
 # $(FUZZ_BUILD)/corpus-<target>, crashes in $(FUZZ_BUILD)/crash-*.
 fuzz: build-fuzz
 	@for t in $(FUZZ_TARGETS); do \
+	  dict=data_file; [ $$t = scenario ] && dict=scenario; \
 	  mkdir -p $(FUZZ_BUILD)/corpus-$$t && \
 	  ./$(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=1 \
-	    -dict=fuzz/data_file.dict -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 \
+	    -dict=fuzz/$$dict.dict -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 \
 	    $(FUZZ_FLAGS) $(FUZZ_BUILD)/corpus-$$t fuzz/corpus/$$t || exit 1; \
 	done
 

@@ -258,6 +258,11 @@ const Broken kBroken[] = {
      "unknown key `mapp` in the file's top; did you mean `map`?"},
     {"TOML syntax", "x = 310.0", "x = 310.0.0", 9, 10,
      "TOML: Error while parsing floating-point: expected decimal digit or exponent, saw '.'"},
+    {"table header without a key", "", "[[[1]]]\n", 17, 3,
+     "TOML: Error while parsing key: expected bare key starting character or string delimiter, "
+     "saw '['"},
+    {"array closed by a brace", "levels = [0.5, 1.0]", "levels = [0.5, }", 16, 16,
+     "TOML: Error while parsing value: could not determine value type"},
 };
 
 class BrokenScenario : public testing::TestWithParam<Broken> {};

@@ -15,18 +15,16 @@
 #include <optional>
 #include <span>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
-
-// toml++ is used header-only and only here, so that its long header costs
-// one file's compilation.
-#include <toml++/toml.h>
 
 #include "export/geojson.h"
 #include "model/failure.h"
 #include "model/field_method.h"
 #include "model/real.h"
 #include "scenario/scenario_units.h"
+#include "scenario/toml.h"
 #include "text/quoted.h"
 
 namespace drawdown {
