@@ -191,6 +191,8 @@ const Broken kBroken[] = {
      "top, before its first table"},
     {"wrong type", "transmissivity = 500.0", "transmissivity = \"500\"", 5, 18,
      "`transmissivity` in [aquifer] must be a number, not a string"},
+    {"an integer where a name goes", "type = \"confined\"", "type = 1", 4, 8,
+     "`type` in [aquifer] must be a string, not an integer"},
     {"wrong type of a list entry", "levels = [0.5, 1.0]", "levels = [0.5, true]", 16, 16,
      "`levels` in [grid] must be a number, not a boolean"},
     {"missing key", "storativity = 2e-4\n", "", 3, 1, "missing key `storativity` in [aquifer]"},

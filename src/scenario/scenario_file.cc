@@ -70,26 +70,27 @@ std::string_view NearestKey(std::string_view key, Keys known) {
                            });
 }
 
+// What the node holds, with its article, as a message says it.
 std::string_view TypeName(const toml::node& node) {
   switch (node.type()) {
     case toml::node_type::table:
-      return "table";
+      return "a table";
     case toml::node_type::array:
-      return "array";
+      return "an array";
     case toml::node_type::string:
-      return "string";
+      return "a string";
     case toml::node_type::integer:
-      return "integer";
+      return "an integer";
     case toml::node_type::floating_point:
-      return "floating-point number";
+      return "a floating-point number";
     case toml::node_type::boolean:
-      return "boolean";
+      return "a boolean";
     case toml::node_type::date:
-      return "date";
+      return "a date";
     case toml::node_type::time:
-      return "time";
+      return "a time";
     case toml::node_type::date_time:
-      return "date-time";
+      return "a date-time";
     case toml::node_type::none:
       break;
   }
@@ -146,7 +147,7 @@ const toml::node& Required(const Section& section, std::string_view key) {
 }
 
 [[noreturn]] void FailType(const toml::node& node, const std::string& key, std::string_view type) {
-  Fail(node, key + " must be " + std::string(type) + ", not a " + std::string(TypeName(node)));
+  Fail(node, key + " must be " + std::string(type) + ", not " + std::string(TypeName(node)));
 }
 
 // A number the program's reals hold: finite, at most kRealMax in magnitude.
