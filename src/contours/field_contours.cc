@@ -3,14 +3,11 @@
 #include "model/site.h"
 
 namespace drawdown {
-namespace {
 
-Corner CornerAt(const Problem& problem, const Field& field, int node, int t) {
+Corner MappedCorner(const Problem& problem, const Field& field, int node, int t) {
   const Point& position = problem.nodes[node];
   return Corner{Mapped(problem, field, node, t), position.x, position.y};
 }
-
-}  // namespace
 
 // Corner 1 goes in as corner A, 2 as B, 3 as C: that order decides which of
 // two equal corners the tracer takes first.
@@ -19,9 +16,9 @@ void TraceContours(const Problem& problem, const Mesh& mesh, const Field& field,
   for (int k = 1; k <= mesh.triangles.count(); ++k) {
     site.triangle = k;
     const Triangle& triangle = mesh.triangles[k];
-    TraceTriangle(CornerAt(problem, field, triangle.corner1, t),
-                  CornerAt(problem, field, triangle.corner2, t),
-                  CornerAt(problem, field, triangle.corner3, t), problem.levels, sink);
+    TraceTriangle(MappedCorner(problem, field, triangle.corner1, t),
+                  MappedCorner(problem, field, triangle.corner2, t),
+                  MappedCorner(problem, field, triangle.corner3, t), problem.levels, sink);
   }
   site.triangle = 0;
 }

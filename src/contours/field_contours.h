@@ -8,6 +8,10 @@
 
 namespace drawdown {
 
+// Node `node` as a corner of the tracer: its position and the value the
+// maps contour there at time t.
+Corner MappedCorner(const Problem& problem, const Field& field, int node, int t);
+
 // Traces every triangle of `mesh` at the problem's node positions and the
 // field's values for evaluation time t (1..times), in triangle order, corner
 // 1/2/3 as A/B/C, with the problem's levels. site.triangle names the

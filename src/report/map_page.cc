@@ -32,10 +32,7 @@ struct FieldAt {
   const Field& field;
   int t;
 
-  Corner CornerAt(int node) const {
-    const Point& at = problem.nodes[node];
-    return Corner{Mapped(problem, field, node, t), at.x, at.y};
-  }
+  Corner CornerAt(int node) const { return MappedCorner(problem, field, node, t); }
 };
 
 // Counter-clockwise in metres, so the pieces of a band, one path, add up
