@@ -86,10 +86,10 @@ KeyWait FieldAndScreensOn(Platform& platform, Solution& solution, PicturesAhead&
 }
 
 // A scenario's problem computed as its file chose, but where the command
-// line chose otherwise.
-Solution PrepareScenario(Problem problem, const RunOptions& options) {
-  if (options.wellFunctionGiven) problem.method.wellFunction = options.wellFunction;
-  if (options.unconfinedGiven) problem.method.unconfinedCorrection = options.unconfined;
+// line chose otherwise (`chosen`).
+Solution PrepareScenario(Problem problem, const FieldMethod& chosen, const RunOptions& options) {
+  problem.method =
+      MethodOverFile(problem.method, chosen, options.wellFunctionGiven, options.unconfinedGiven);
   return PrepareSolution(std::move(problem));
 }
 
@@ -140,9 +140,8 @@ FileOutcome RunFile(const FileRun& run, PicturesAhead& pictures) {
   TextInput input;
   std::optional<Platform> platform;
   try {
-    const bool scenario = IsScenarioFileName(name);
     std::optional<Scenario> read;
-    if (scenario) {
+    if (IsScenarioFileName(name)) {
       read = FailOnOutOfMemory("reading the scenario file",
                                [&] { return ReadScenarioFile(std::string(name)); });
     } else {
@@ -152,8 +151,8 @@ FileOutcome RunFile(const FileRun& run, PicturesAhead& pictures) {
       return FilePlatformOptions(options, run.folder, run.dataLaterOnStandardInput, input);
     });
     Platform& screens = MakePlatform(platform, name, platformOptions);
-    Solution solution = scenario ? PrepareScenario(std::move(read->problem), options)
-                                 : PrepareSolution(input, method);
+    Solution solution = read ? PrepareScenario(std::move(read->problem), method, options)
+                             : PrepareSolution(input, method);
     const RunOptions fileOptions =
         FailOnOutOfMemory("writing the data files", [&] { return FileOptions(options, read); });
     FileOutcome outcome;

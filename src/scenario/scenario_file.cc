@@ -540,6 +540,14 @@ toml::table Parse(std::string_view bytes, std::string_view name) {
 
 }  // namespace
 
+FieldMethod MethodOverFile(const FieldMethod& file, const FieldMethod& chosen,
+                           bool wellFunctionGiven, bool unconfinedGiven) {
+  FieldMethod method = file;
+  if (wellFunctionGiven) method.wellFunction = chosen.wellFunction;
+  if (unconfinedGiven) method.unconfinedCorrection = chosen.unconfinedCorrection;
+  return method;
+}
+
 bool IsScenarioFileName(std::string_view name) { return name.ends_with(".toml"); }
 
 Scenario ReadScenario(std::string_view bytes, std::string_view name) {

@@ -15,6 +15,12 @@ struct Scenario {
   std::string crs;  // the coordinates' system for the GeoJSON; empty when not given
 };
 
+// The method a scenario is computed by: the file's, but for each part the
+// run chose itself (`chosen`, where given), as an option on the command line
+// or on the page overrides the file.
+FieldMethod MethodOverFile(const FieldMethod& file, const FieldMethod& chosen,
+                           bool wellFunctionGiven, bool unconfinedGiven);
+
 // Whether the command line's `name` is a scenario file: it ends in ".toml".
 bool IsScenarioFileName(std::string_view name);
 

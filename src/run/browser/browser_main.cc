@@ -93,7 +93,8 @@ std::string TakeRunOptions(std::string_view wellFunction, std::string_view uncon
 }
 
 // The bytes of the file the page put at `path`: a scenario is read whole,
-// as the command line reads one. The page has just written it there.
+// as the command line reads one. The page has just written it there. Not
+// through ReadScenarioFile: its file streams would take the page past 1 MB.
 std::string FileBytes(const char* path) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), std::fclose);
   std::string bytes;
@@ -111,10 +112,8 @@ std::string FileBytes(const char* path) {
 Solution PrepareScenario(const char* path) {
   Scenario scenario = ReadScenario(FileBytes(path), lastRun.fileName);
   Problem& problem = scenario.problem;
-  if (lastRun.wellFunctionGiven) problem.method.wellFunction = lastRun.method.wellFunction;
-  if (lastRun.unconfinedGiven) {
-    problem.method.unconfinedCorrection = lastRun.method.unconfinedCorrection;
-  }
+  problem.method = MethodOverFile(problem.method, lastRun.method, lastRun.wellFunctionGiven,
+                                  lastRun.unconfinedGiven);
   lastRun.method = problem.method;
   if (lastRun.crsUrn.empty()) lastRun.crsUrn = CrsUrn(scenario.crs);
   return PrepareSolution(std::move(problem));
