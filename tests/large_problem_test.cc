@@ -34,35 +34,35 @@ Failure FailureOf(auto&& step) {
   return Failure(0, {}, "none");
 }
 
-// A node: 16 bytes of position, two triangles of 12, four flags of 2, a
-// regional part of 8 and an aquifer flag of 1; a node at a time 8 (the one
-// table); a time 132 KiB (135 168 bytes) for its screen ahead.
+// A node: 16 bytes of position, a regional part of 8 and an aquifer flag of
+// 1 (the mesh is computed, not stored); a node at a time 8 (the one table);
+// a time 132 KiB (135 168 bytes) for its screen ahead.
 TEST(RunSize, BytesOfTheTablesTheMeshAndTheScreens) {
   struct Case {
     std::int64_t nodes, times;
     std::uint64_t bytes;
   };
   for (const Case& c :
-       {Case{0, 0, 0}, Case{1, 0, 57}, Case{0, 1, 135168}, Case{1, 1, 57 + 8 + 135168},
+       {Case{0, 0, 0}, Case{1, 0, 25}, Case{0, 1, 135168}, Case{1, 1, 25 + 8 + 135168},
         // The large benchmark: 1001 x 1001 nodes, 20 times.
-        Case{1002001, 20, 57114057ULL + 160320160ULL + 2703360ULL},
+        Case{1002001, 20, 25050025ULL + 160320160ULL + 2703360ULL},
         Case{4000000000LL, 4000000000LL, UINT64_MAX}}) {
     EXPECT_EQ(RunBytes(c.nodes, c.times), c.bytes) << c.nodes << " x " << c.times;
   }
 }
 
-// 33 036 130 nodes at one time take 30 bytes less than 2^31, the most a run
-// may use (65 bytes a node and 135 168 for the time); one node more is 35 over.
+// 65 071 166 nodes at one time take 2 bytes less than 2^31, the most a run
+// may use (33 bytes a node and 135 168 for the time); one node more is 31 over.
 TEST(RunSize, RefusedJustAboveTheLimitWithItsSize) {
-  EXPECT_NO_THROW(RefuseOversizedRun(33036130, 1));
-  EXPECT_EQ(FailureOf([] { RefuseOversizedRun(33036131, 1); }).code(), kOutOfMemory);
-  // 4e6 x 57 + 4e8 x 8 + 100 x 135168 = 3 441 516 800 bytes, 3.21 GiB.
+  EXPECT_NO_THROW(RefuseOversizedRun(65071166, 1));
+  EXPECT_EQ(FailureOf([] { RefuseOversizedRun(65071167, 1); }).code(), kOutOfMemory);
+  // 4e6 x 25 + 4e8 x 8 + 100 x 135168 = 3 313 516 800 bytes, 3.09 GiB.
   const Failure failure = FailureOf([] { RefuseOversizedRun(4000000, 100); });
   EXPECT_EQ(failure.code(), kOutOfMemory);
   EXPECT_EQ(failure.detail(),
-            "the field of 4 000 000 nodes × 100 times needs 3.2 GiB, more than the 2 GiB a run "
+            "the field of 4 000 000 nodes × 100 times needs 3.1 GiB, more than the 2 GiB a run "
             "may use");
-  // With the fewest nodes, 4: 228 + 15 883 x 135 200 bytes fit, one time more does not.
+  // With the fewest nodes, 4: 100 + 15 883 x 135 200 bytes fit, one time more does not.
   EXPECT_NO_THROW(RefuseOversizedTimes(15883));
   EXPECT_EQ(FailureOf([] { RefuseOversizedTimes(15884); }).code(), kOutOfMemory);
   EXPECT_EQ(FailureOf([] { RefuseOversizedTimes(100000); }).detail(),

@@ -27,23 +27,32 @@ Problem Grid(int nodeCount, int cellColumnCount, int rowCount) {
   return problem;
 }
 
-// The triangles of `mesh` as corner lists.
+// The triangles of `mesh` as corner lists, in the order ForEachTriangle
+// visits them; fails where the visit's numbers do not run 1, 2, … or where
+// triangle(k) is not the k-th visited.
 Corners Triangles(const Mesh& mesh) {
   Corners corners;
-  for (const Triangle& triangle : mesh.triangles) {
+  mesh.ForEachTriangle([&](int k, const Triangle& triangle) {
+    EXPECT_EQ(k, static_cast<int>(corners.size()) + 1);
+    EXPECT_EQ(mesh.triangle(k), triangle) << "triangle " << k;
     corners.push_back({triangle.corner1, triangle.corner2, triangle.corner3});
-  }
+  });
+  EXPECT_EQ(static_cast<int>(corners.size()), mesh.triangleCount());
   return corners;
 }
 
+// One of the mesh's four edge flags.
+using EdgeFlag = Integer (Mesh::*)(int) const;
+
 // The nodes whose flag is set; fails on a value other than 0 or 1, or on a
-// list of another length than the nodes'.
-Nodes Marked(const List<Integer>& flag, int nodeCount) {
-  EXPECT_EQ(flag.count(), nodeCount);
+// mesh of another node count.
+Nodes Marked(const Mesh& mesh, EdgeFlag flag, int nodeCount) {
+  EXPECT_EQ(mesh.nodeCount(), nodeCount);
   Nodes nodes;
-  for (int n = 1; n <= flag.count(); ++n) {
-    EXPECT_TRUE(flag[n] == 0 || flag[n] == 1) << "node " << n;
-    if (flag[n] == 1) nodes.push_back(n);
+  for (int n = 1; n <= mesh.nodeCount(); ++n) {
+    const Integer value = (mesh.*flag)(n);
+    EXPECT_TRUE(value == 0 || value == 1) << "node " << n;
+    if (value == 1) nodes.push_back(n);
   }
   return nodes;
 }
@@ -54,39 +63,39 @@ TEST(MeshTopology, ThreeByThreeGrid) {
       Triangles(mesh),
       (Corners{
           {1, 5, 4}, {1, 2, 5}, {2, 6, 5}, {2, 3, 6}, {4, 8, 7}, {4, 5, 8}, {5, 9, 8}, {5, 6, 9}}));
-  EXPECT_EQ(Marked(mesh.inFirstColumn, 9), (Nodes{1, 2, 3}));
-  EXPECT_EQ(Marked(mesh.inLastColumn, 9), (Nodes{7, 8, 9}));
-  EXPECT_EQ(Marked(mesh.inFirstRow, 9), (Nodes{1, 4, 7}));
-  EXPECT_EQ(Marked(mesh.inLastRow, 9), (Nodes{3, 6, 9}));
+  EXPECT_EQ(Marked(mesh, &Mesh::inFirstColumn, 9), (Nodes{1, 2, 3}));
+  EXPECT_EQ(Marked(mesh, &Mesh::inLastColumn, 9), (Nodes{7, 8, 9}));
+  EXPECT_EQ(Marked(mesh, &Mesh::inFirstRow, 9), (Nodes{1, 4, 7}));
+  EXPECT_EQ(Marked(mesh, &Mesh::inLastRow, 9), (Nodes{3, 6, 9}));
 }
 
 TEST(MeshTopology, TwoByTwoGrid) {
   const Mesh mesh = BuildMesh(Grid(4, 1, 2));
   EXPECT_EQ(Triangles(mesh), (Corners{{1, 4, 3}, {1, 2, 4}}));
-  EXPECT_EQ(Marked(mesh.inFirstRow, 4), (Nodes{1, 3}));
-  EXPECT_EQ(Marked(mesh.inLastRow, 4), (Nodes{2, 4}));
+  EXPECT_EQ(Marked(mesh, &Mesh::inFirstRow, 4), (Nodes{1, 3}));
+  EXPECT_EQ(Marked(mesh, &Mesh::inLastRow, 4), (Nodes{2, 4}));
 }
 
 // The first strip's two seed triangles are no part of a single row's mesh.
 TEST(MeshTopology, SingleRowHasNoTriangles) {
   const Mesh mesh = BuildMesh(Grid(4, 3, 1));
-  EXPECT_TRUE(mesh.triangles.empty());
-  EXPECT_EQ(Marked(mesh.inFirstRow, 4), (Nodes{1, 2, 3, 4}));
-  EXPECT_EQ(Marked(mesh.inLastRow, 4), (Nodes{1, 2, 3, 4}));
-  EXPECT_EQ(Marked(mesh.inFirstColumn, 4), (Nodes{1}));
-  EXPECT_EQ(Marked(mesh.inLastColumn, 4), (Nodes{4}));
+  EXPECT_EQ(mesh.triangleCount(), 0);
+  EXPECT_EQ(Marked(mesh, &Mesh::inFirstRow, 4), (Nodes{1, 2, 3, 4}));
+  EXPECT_EQ(Marked(mesh, &Mesh::inLastRow, 4), (Nodes{1, 2, 3, 4}));
+  EXPECT_EQ(Marked(mesh, &Mesh::inFirstColumn, 4), (Nodes{1}));
+  EXPECT_EQ(Marked(mesh, &Mesh::inLastColumn, 4), (Nodes{4}));
 }
 
 TEST(MeshTopology, SingleColumnHasNoTriangles) {
   for (int rows : {5, 800}) {
     const Mesh mesh = BuildMesh(Grid(rows, 0, rows));
-    EXPECT_TRUE(mesh.triangles.empty());
+    EXPECT_EQ(mesh.triangleCount(), 0);
     Nodes all;
     for (int n = 1; n <= rows; ++n) all.push_back(n);
-    EXPECT_EQ(Marked(mesh.inFirstColumn, rows), all);
-    EXPECT_EQ(Marked(mesh.inLastColumn, rows), all);
-    EXPECT_EQ(Marked(mesh.inFirstRow, rows), (Nodes{1}));
-    EXPECT_EQ(Marked(mesh.inLastRow, rows), (Nodes{rows}));
+    EXPECT_EQ(Marked(mesh, &Mesh::inFirstColumn, rows), all);
+    EXPECT_EQ(Marked(mesh, &Mesh::inLastColumn, rows), all);
+    EXPECT_EQ(Marked(mesh, &Mesh::inFirstRow, rows), (Nodes{1}));
+    EXPECT_EQ(Marked(mesh, &Mesh::inLastRow, rows), (Nodes{rows}));
   }
 }
 
@@ -98,10 +107,10 @@ TEST(MeshTopology, FullGridOf800Nodes) {
   EXPECT_EQ(Corners(corners.end() - 2, corners.end()), (Corners{{774, 800, 799}, {774, 775, 800}}));
   Nodes lastColumn;
   for (int n = 776; n <= 800; ++n) lastColumn.push_back(n);
-  EXPECT_EQ(Marked(mesh.inLastColumn, 800), lastColumn);
+  EXPECT_EQ(Marked(mesh, &Mesh::inLastColumn, 800), lastColumn);
   // Corner nodes carry two flags.
-  EXPECT_EQ(mesh.inFirstColumn[1] + mesh.inFirstRow[1], 2);
-  EXPECT_EQ(mesh.inLastColumn[800] + mesh.inLastRow[800], 2);
+  EXPECT_EQ(mesh.inFirstColumn(1) + mesh.inFirstRow(1), 2);
+  EXPECT_EQ(mesh.inLastColumn(800) + mesh.inLastRow(800), 2);
 }
 
 TEST(MeshTopology, NoNodesMeansNoMesh) {
@@ -109,9 +118,8 @@ TEST(MeshTopology, NoNodesMeansNoMesh) {
     const Problem problem = Grid(nodes, 30, 25);
     CheckGrid(problem);
     const Mesh mesh = BuildMesh(problem);
-    EXPECT_TRUE(mesh.triangles.empty());
-    EXPECT_TRUE(mesh.inFirstRow.empty());
-    EXPECT_TRUE(mesh.inLastColumn.empty());
+    EXPECT_EQ(mesh.triangleCount(), 0);
+    EXPECT_EQ(mesh.nodeCount(), 0);
   }
 }
 
@@ -127,11 +135,11 @@ TEST(MeshTopology, EveryAcceptedGridNamesOnlyItsNodes) {
       const Problem problem = Grid(nodes, cellColumns, rows);
       CheckGrid(problem);
       const Mesh mesh = BuildMesh(problem);
-      ASSERT_EQ(mesh.triangles.count(), 2 * (rows - 1) * cellColumns)
+      ASSERT_EQ(mesh.triangleCount(), 2 * (rows - 1) * cellColumns)
           << nodes << " nodes, " << rows << " rows";
-      mostTriangles = std::max(mostTriangles, mesh.triangles.count());
-      for (int t = 1; t <= mesh.triangles.count(); ++t) {
-        const Triangle& triangle = mesh.triangles[t];
+      mostTriangles = std::max(mostTriangles, mesh.triangleCount());
+      for (int t = 1; t <= mesh.triangleCount(); ++t) {
+        const Triangle triangle = mesh.triangle(t);
         for (int corner : {triangle.corner1, triangle.corner2, triangle.corner3}) {
           ASSERT_TRUE(problem.nodes.Holds(corner))
               << "triangle " << t << " of " << nodes << " nodes, " << rows << " rows";

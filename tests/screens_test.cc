@@ -43,19 +43,6 @@ Problem TwoByTwoProblem() {
   return problem;
 }
 
-// The edge flags of the two-by-two grid, set by hand.
-Mesh TwoByTwoMesh() {
-  Mesh mesh;
-  mesh.inLastRow = mesh.inFirstRow = mesh.inLastColumn = mesh.inFirstColumn = List<Integer>(4);
-  mesh.inFirstColumn[1] = mesh.inFirstColumn[2] = 1;
-  mesh.inLastColumn[3] = mesh.inLastColumn[4] = 1;
-  mesh.inFirstRow[1] = mesh.inFirstRow[3] = 1;
-  mesh.inLastRow[2] = mesh.inLastRow[4] = 1;
-  mesh.triangles.Append(Triangle{1, 4, 3});
-  mesh.triangles.Append(Triangle{1, 2, 4});
-  return mesh;
-}
-
 // A field of `times` times over the four nodes, zero but for `values` by node
 // at time `t`.
 Field FieldAt(int times, int t, const std::vector<double>& values) {
@@ -94,7 +81,7 @@ std::vector<Operation> AfterFrame(const std::vector<Operation>& operations,
 class Screens : public ::testing::Test {
  protected:
   Problem problem_ = TwoByTwoProblem();
-  Mesh mesh_ = TwoByTwoMesh();
+  Mesh mesh_ = BuildMesh(problem_);
   RecordingSurface recorder_;
 };
 
@@ -117,28 +104,41 @@ TEST_F(Screens, MeshScreenStrokesEverySideTwiceAndNoDiagonal) {
 }
 
 // Only a flag of exactly 0 lets its stroke through; the move is made anyway.
-TEST_F(Screens, MeshScreenDrawsAStrokeOnlyForAFlagOfZero) {
-  for (const Integer flag : std::initializer_list<Integer>{0, 1, 2, -1}) {
-    SCOPED_TRACE(flag);
-    // One column of two nodes: node 2 has every flag set, node 1 all but
-    // the one under test.
+// A grid of two nodes, one column of two rows or one row of two columns:
+// each node has one neighbour, and its one flag of 0 is the edge towards it.
+// Every node makes its four moves, in the order last row, first row, last
+// column, first column; a stroke follows only the move of a flag of 0.
+TEST_F(Screens, MeshScreenStrokesOnlyWhereAFlagIsZero) {
+  struct Case {
+    const char* name;
+    int second;  // the node of the four-node cell that is the grid's node 2
+    int cellColumns, rows;
+    std::vector<Operation> grid;
+  };
+  for (const Case& c :
+       {Case{"column",
+             2,
+             0,
+             2,
+             {MoveToNode(1), LineToNode(2), MoveToNode(1), MoveToNode(1), MoveToNode(1),
+              MoveToNode(2), MoveToNode(2), LineToNode(1), MoveToNode(2), MoveToNode(2)}},
+        Case{"row",
+             3,
+             1,
+             1,
+             {MoveToNode(1), MoveToNode(1), MoveToNode(1), LineToNode(3), MoveToNode(1),
+              MoveToNode(3), MoveToNode(3), MoveToNode(3), MoveToNode(3), LineToNode(1)}}}) {
+    SCOPED_TRACE(c.name);
     Problem problem = TwoByTwoProblem();
     problem.wells = {};
-    problem.nodes.Resize(2);
-    problem.grid.cellColumnCount = 0;
-    Mesh mesh;
-    mesh.inLastRow = mesh.inFirstRow = mesh.inLastColumn = mesh.inFirstColumn = List<Integer>(2);
-    for (int n = 1; n <= 2; ++n) {
-      mesh.inLastRow[n] = mesh.inFirstRow[n] = mesh.inLastColumn[n] = mesh.inFirstColumn[n] = 1;
-    }
-    mesh.inLastRow[1] = flag;
+    problem.nodes = {};
+    problem.nodes.Append(Point{kNodes[1].x, kNodes[1].y});
+    problem.nodes.Append(Point{kNodes[c.second].x, kNodes[c.second].y});
+    problem.grid = GridNumbering{.cellColumnCount = c.cellColumns, .rowCount = c.rows};
     recorder_.ClearOperations();
-    DrawMeshScreen(recorder_, problem, mesh);
-    std::vector<Operation> grid{MoveToNode(1), MoveToNode(1), MoveToNode(1), MoveToNode(1),
-                                MoveToNode(2), MoveToNode(2), MoveToNode(2), MoveToNode(2)};
-    if (flag == 0) grid.insert(grid.begin() + 1, LineToNode(2));
+    DrawMeshScreen(recorder_, problem, BuildMesh(problem));
     EXPECT_EQ(AfterFrame(recorder_.operations(), TextOp(336, 460, "x in m")),
-              Join({kXCaption, kYCaption, grid}));
+              Join({kXCaption, kYCaption, c.grid}));
   }
 }
 

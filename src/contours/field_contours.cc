@@ -18,14 +18,13 @@ bool TriangleInAquifer(const Field& field, const Triangle& triangle) {
 // two equal corners the tracer takes first.
 void TraceContours(const Problem& problem, const Mesh& mesh, const Field& field, int t,
                    SegmentSink& sink) {
-  for (int k = 1; k <= mesh.triangles.count(); ++k) {
+  mesh.ForEachTriangle([&](int k, const Triangle& triangle) {
     site.triangle = k;
-    const Triangle& triangle = mesh.triangles[k];
-    if (!TriangleInAquifer(field, triangle)) continue;
+    if (!TriangleInAquifer(field, triangle)) return;
     TraceTriangle(MappedCorner(problem, field, triangle.corner1, t),
                   MappedCorner(problem, field, triangle.corner2, t),
                   MappedCorner(problem, field, triangle.corner3, t), problem.levels, sink);
-  }
+  });
   site.triangle = 0;
 }
 

@@ -73,9 +73,8 @@ struct BandsAt {
   const LevelBands& bands;
   std::vector<BandArea> areas;
 
-  void AddTriangle(int k) {
+  void AddTriangle(int k, const Triangle& triangle) {
     site.triangle = k;
-    const Triangle& triangle = mesh.triangles[k];
     if (!TriangleInAquifer(field, triangle)) return;
     const Corner corners[3] = {MappedCorner(problem, field, triangle.corner1, t),
                                MappedCorner(problem, field, triangle.corner2, t),
@@ -148,8 +147,8 @@ void AddCellRuns(BandsAt& at) {
             {.outline = CellRun(at.problem, i, j, next - 1), .holes = {}});
       } else {
         const int first = 2 * (rows - 1) * (i - 1) + 2 * j - 1;
-        at.AddTriangle(first);
-        at.AddTriangle(first + 1);
+        at.AddTriangle(first, at.mesh.triangle(first));
+        at.AddTriangle(first + 1, at.mesh.triangle(first + 1));
       }
       j = next;
     }
@@ -168,7 +167,7 @@ void AddMeshBandsAt(const Problem& problem, const Mesh& mesh, const Field& field
   if (Rectilinear(problem)) {
     AddCellRuns(at);
   } else {
-    for (int k = 1; k <= mesh.triangles.count(); ++k) at.AddTriangle(k);
+    mesh.ForEachTriangle([&](int k, const Triangle& triangle) { at.AddTriangle(k, triangle); });
   }
   site.triangle = 0;
   AddNonEmpty(at.areas, all);

@@ -13,9 +13,9 @@ namespace drawdown {
 inline constexpr std::uint64_t kRunMemoryLimit = std::uint64_t{2} << 30;
 
 // What a run of `nodes` nodes and `times` times keeps in memory at once,
-// in bytes: the field's one node × time table of 8-byte reals; the nodes,
-// the mesh (two triangles and four edge flags a node) and the field's
-// regional part and aquifer flag of a node; and each time's screen drawn
+// in bytes: the field's one node × time table of 8-byte reals; the nodes
+// and the field's regional part and aquifer flag of a node; and each time's
+// screen drawn
 // ahead with its encoder. The figures per node and per time are those
 // measured (peak resident set) of whole runs; beyond 2^63 bytes it is
 // UINT64_MAX.

@@ -74,9 +74,8 @@ void AddPolygon(PageCanvas& canvas, const MapFrame& frame, const std::vector<Map
 // corner beyond a boundary has none: that corner has no value to grade the
 // colour towards, so the map stays blank there, as the lines stop there.
 void AddTriangleBand(PageCanvas& canvas, const MapFrame& frame, const LevelBands& bands,
-                     const FieldAt& at, int k, int band) {
+                     const FieldAt& at, int k, const Triangle& triangle, int band) {
   site.triangle = k;
-  const Triangle& triangle = at.mesh.triangles[k];
   if (!TriangleInAquifer(at.field, triangle)) return;
   const BandPolygon polygon =
       TriangleBand(at.CornerAt(triangle.corner1), at.CornerAt(triangle.corner2),
@@ -90,9 +89,9 @@ void DrawBands(PageCanvas& canvas, const MapFrame& frame, const LevelBands& band
                const FieldAt& at) {
   for (int band = 0; band < bands.count(); ++band) {
     Cairo().new_path(canvas.cr());
-    for (int k = 1; k <= at.mesh.triangles.count(); ++k) {
-      AddTriangleBand(canvas, frame, bands, at, k, band);
-    }
+    at.mesh.ForEachTriangle([&](int k, const Triangle& triangle) {
+      AddTriangleBand(canvas, frame, bands, at, k, triangle, band);
+    });
     site.triangle = 0;
     canvas.SetColour(BandColour(band, bands.count()));
     Cairo().set_fill_rule(canvas.cr(), CAIRO_FILL_RULE_WINDING);
@@ -185,8 +184,8 @@ void DrawDenseBands(PageCanvas& canvas, const MapFrame& frame, const LevelBands&
           AddCellRun(canvas, frame, at.problem, cells, i, j, next - 1);
         } else if (whole < 0) {
           const int first = cells.FirstTriangle(i, j);
-          AddTriangleBand(canvas, frame, bands, at, first, band);
-          AddTriangleBand(canvas, frame, bands, at, first + 1, band);
+          AddTriangleBand(canvas, frame, bands, at, first, at.mesh.triangle(first), band);
+          AddTriangleBand(canvas, frame, bands, at, first + 1, at.mesh.triangle(first + 1), band);
         }
         j = next;
       }

@@ -35,11 +35,11 @@ void DrawEdge(PageCanvas& canvas, const MapFrame& frame, const Problem& problem,
 
 void DrawTriangles(PageCanvas& canvas, const MapFrame& frame, const Problem& problem,
                    const Mesh& mesh) {
-  for (const Triangle& t : mesh.triangles) {
+  mesh.ForEachTriangle([&](int, const Triangle& t) {
     DrawEdge(canvas, frame, problem, t.corner1, t.corner2);
     DrawEdge(canvas, frame, problem, t.corner2, t.corner3);
     DrawEdge(canvas, frame, problem, t.corner3, t.corner1);
-  }
+  });
   canvas.SetColour(Colour{0.6, 0.6, 0.6});
   Cairo().set_line_width(canvas.cr(), 0.3);
   Cairo().stroke(canvas.cr());
@@ -203,7 +203,7 @@ double DrawInputs(PageCanvas& canvas, const PageBox& box, const Problem& problem
   table.Heading("Mesh");
   table.Row("nodes", std::to_string(problem.nodes.count()) + " in columns of " +
                          std::to_string(problem.grid.rowCount));
-  table.Row("triangles", std::to_string(mesh.triangles.count()));
+  table.Row("triangles", std::to_string(mesh.triangleCount()));
   table.Row("outline", std::to_string(problem.outline.count()) + " nodes");
   return table.end();
 }
@@ -211,7 +211,7 @@ double DrawInputs(PageCanvas& canvas, const PageBox& box, const Problem& problem
 // Names the lines drawn where the grid is too dense for every line.
 std::string MeshHeadline(const Problem& problem, const Mesh& mesh, int step) {
   std::string line = "Mesh and inputs: " + std::to_string(problem.nodes.count()) + " nodes, " +
-                     std::to_string(mesh.triangles.count()) + " triangles, " +
+                     std::to_string(mesh.triangleCount()) + " triangles, " +
                      std::to_string(problem.wells.count()) + " wells";
   if (step > 1) {
     line += "; " + ThinnedLinesCaption(step);

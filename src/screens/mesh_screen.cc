@@ -34,10 +34,10 @@ void DrawGrid(const PlotFrame& frame, const Problem& problem, const Mesh& mesh) 
   const int rowCount = problem.grid.rowCount;
   for (int n = 1; n <= nodes.count(); ++n) {
     site.node = n;
-    StrokeFrom(frame, nodes, n, mesh.inLastRow[n], n + 1);
-    StrokeFrom(frame, nodes, n, mesh.inFirstRow[n], n - 1);
-    StrokeFrom(frame, nodes, n, mesh.inLastColumn[n], n + rowCount);
-    StrokeFrom(frame, nodes, n, mesh.inFirstColumn[n], n - rowCount);
+    StrokeFrom(frame, nodes, n, mesh.inLastRow(n), n + 1);
+    StrokeFrom(frame, nodes, n, mesh.inFirstRow(n), n - 1);
+    StrokeFrom(frame, nodes, n, mesh.inLastColumn(n), n + rowCount);
+    StrokeFrom(frame, nodes, n, mesh.inFirstColumn(n), n - rowCount);
   }
   site.node = 0;
 }

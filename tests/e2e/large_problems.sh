@@ -49,8 +49,8 @@ status=0
 limited -o out grid.toml onewell.dat >out.txt 2>err.txt || status=$?
 [ "$status" = 203 ] || fail "the huge grid: status $status, $(cat err.txt)"
 [ "$(cat out.txt)" = $'Runtime error 203 at 0000:0000.\r' ] || fail "stdout: $(cat -A out.txt)"
-# 1.6e9 x 57 + 3.2e9 x 8 + 2 x 135168 bytes.
-expected="grid.toml: the field of 1 600 000 000 nodes × 2 times needs 108.8 GiB, more than the 2 GiB a run may use"
+# 1.6e9 x 25 + 3.2e9 x 8 + 2 x 135168 bytes.
+expected="grid.toml: the field of 1 600 000 000 nodes × 2 times needs 61.1 GiB, more than the 2 GiB a run may use"
 [ "$(cat err.txt)" = "$expected" ] || fail "stderr: $(cat err.txt)"
 # The next file ran as ever; the refused one left nothing.
 [ "$(ls out)" = $'onewell-mesh.png\nonewell-time1.png\nonewell-time2.png' ] ||
@@ -59,7 +59,7 @@ expected="grid.toml: the field of 1 600 000 000 nodes × 2 times needs 108.8 GiB
 status=0
 limited -o out times.toml >out.txt 2>err.txt || status=$?
 [ "$status" = 203 ] || fail "the billion times: status $status, $(cat err.txt)"
-# 4 x 57 + 1e9 x (4 x 8 + 135168) bytes.
+# 4 x 25 + 1e9 x (4 x 8 + 135168) bytes.
 expected="times.toml: 1 000 000 000 times need at least 125914.8 GiB, more than the 2 GiB a run may use"
 [ "$(cat err.txt)" = "$expected" ] || fail "stderr: $(cat err.txt)"
 echo "large problems test passed"
