@@ -29,7 +29,9 @@ std::string FieldCsv(const Problem& problem, const Field& field) {
 
 void WriteFieldCsv(const Problem& problem, const Field& field,
                    const std::function<void(std::string_view)>& write) {
-  std::string piece = "time_index,time,node,x,y,drawdown,value\n";
+  std::string piece;
+  piece.reserve(kFieldCsvPieceRoom);
+  piece = "time_index,time,node,x,y,drawdown,value\n";
   for (int t = 1; t <= problem.times.count(); ++t) {
     for (int n = 1; n <= problem.nodes.count(); ++n) {
       if (!field.InAquifer(n)) continue;

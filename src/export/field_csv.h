@@ -21,8 +21,12 @@ std::string FieldCsv(const Problem& problem, const Field& field);
 
 // The same text in pieces of about kFieldCsvPiece bytes, each handed to
 // `write` as soon as it is made, so that the table of a large grid is never
-// in memory whole (it takes some 70 bytes a row).
-inline constexpr std::size_t kFieldCsvPiece = std::size_t{1} << 20;
+// in memory whole (it takes some 70 bytes a row). 64 KiB makes each write
+// worth its call and stays small beside the field's table; a piece is
+// reserved once, so it never grows by doubling past its size.
+inline constexpr std::size_t kFieldCsvPiece = std::size_t{1} << 16;
+// What a piece is reserved: its size and room for the row that crosses it.
+inline constexpr std::size_t kFieldCsvPieceRoom = kFieldCsvPiece + 1024;
 void WriteFieldCsv(const Problem& problem, const Field& field,
                    const std::function<void(std::string_view)>& write);
 

@@ -60,7 +60,9 @@ std::string HydrographCsv(const Problem& problem, const List<PointCurve>& curves
 void WriteHydrographCsv(const Problem& problem, const List<PointCurve>& curves,
                         const std::function<void(std::string_view)>& write) {
   const bool regional = problem.regional.gradient != Real(0.0);
-  std::string piece =
+  std::string piece;
+  piece.reserve(kFieldCsvPieceRoom);
+  piece =
       regional ? "point,x,y,time,drawdown,value,measured\n" : "point,x,y,time,drawdown,measured\n";
   for (int p = 1; p <= curves.count(); ++p) {
     const ObservationPoint& point = problem.points[p];
