@@ -109,8 +109,9 @@ TEST(ContourLines, JoinEverySegmentTheScreensDrawIntoWholeLines) {
     const auto [problem, mesh, field] = ComputeExample(stem);
     const auto byX = [](const Point& a, const Point& b) { return a.x < b.x; };
     const auto byY = [](const Point& a, const Point& b) { return a.y < b.y; };
-    const auto nodesX = std::minmax_element(problem.nodes.begin(), problem.nodes.end(), byX);
-    const auto nodesY = std::minmax_element(problem.nodes.begin(), problem.nodes.end(), byY);
+    const std::vector<Point> nodes(problem.nodes.begin(), problem.nodes.end());
+    const auto nodesX = std::minmax_element(nodes.begin(), nodes.end(), byX);
+    const auto nodesY = std::minmax_element(nodes.begin(), nodes.end(), byY);
     const auto onBorder = [&](Position at) {
       return at.x == nodesX.first->x || at.x == nodesX.second->x || at.y == nodesY.first->y ||
              at.y == nodesY.second->y;

@@ -58,7 +58,7 @@ std::vector<double> FieldAt(const Problem& problem, int t, const std::vector<Pos
   Problem at = problem;
   at.nodes = List<Point>(static_cast<int>(points.size()));
   for (std::size_t i = 0; i < points.size(); ++i) {
-    at.nodes[static_cast<int>(i) + 1] = Point{points[i].x, points[i].y};
+    at.nodes.Listed(static_cast<int>(i) + 1) = Point{points[i].x, points[i].y};
   }
   at.points = {};
   const Field field = ComputeField(at);

@@ -65,7 +65,7 @@ Problem HardProblem() {
     problem.times[k] = number;
     problem.levels[count + 1 - k] = number;
     problem.wells[k] = Well{.x = number, .y = next, .rate = -number};
-    if (problem.nodes.Holds(k)) problem.nodes[k] = Point{.x = next, .y = number};
+    if (problem.nodes.Holds(k)) problem.nodes.Listed(k) = Point{.x = next, .y = number};
   }
   problem.outline = List<int>(3);
   problem.outline[1] = 2;

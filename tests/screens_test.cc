@@ -233,7 +233,7 @@ Failure FailureOf(auto&& draw) {
 TEST_F(Screens, AFailureNamesTheNodeOrTriangleBeingDrawn) {
   problem_.wells = {};
   Problem farNode = problem_;
-  farNode.nodes[4].x = 1.0e9;  // reached first by node 2's stroke to the right
+  farNode.nodes.Listed(4).x = 1.0e9;  // reached first by node 2's stroke to the right
   const Failure meshFailure = FailureOf([&] { DrawMeshScreen(recorder_, farNode, mesh_); });
   EXPECT_EQ(meshFailure.code(), kInvalidOperation);
   EXPECT_EQ(meshFailure.location().segment, 0x0600);
@@ -241,7 +241,7 @@ TEST_F(Screens, AFailureNamesTheNodeOrTriangleBeingDrawn) {
 
   Problem farCorner = problem_;
   farCorner.times.Append(1.0);
-  farCorner.nodes[2].x = 1.0e9;  // a corner of triangle 2 only
+  farCorner.nodes.Listed(2).x = 1.0e9;  // a corner of triangle 2 only
   farCorner.levels.Append(5.0);
   const Field field = FieldAt(1, 1, {0, 10, 10, 20});
   const Failure contourFailure =

@@ -114,10 +114,10 @@ void ComputePlainTime(const F& function, const Problem& problem,
   const bool jacob = aquifer.unconfined() && correction == UnconfinedCorrection::kJacob;
   const bool forward = aquifer.unconfined() && correction == UnconfinedCorrection::kForward;
   int n = nodes.first - 1;
-  const auto first = problem.nodes.begin() + (nodes.first - 1);
-  const auto last = problem.nodes.begin() + nodes.last;
+  const NodeList::Iterator first(problem.nodes, nodes.first);
+  const NodeList::Iterator last(problem.nodes, nodes.last + 1);
   for (auto it = first; it != last; ++it) {
-    const Point& node = *it;
+    const Point node = *it;
     site.node = ++n;
     site.well = 0;
     const Real base = problem.regional.At(node);

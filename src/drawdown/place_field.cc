@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "model/site.h"
@@ -75,10 +76,11 @@ struct PlaceField::Block {
 
 PlaceField::Block PlaceField::MakeBlock(std::span<const Point> places) const {
   Block block{one_, {}};
-  block.problem.nodes = List<Point>(static_cast<int>(places.size()));
+  List<Point> nodes(static_cast<int>(places.size()));
   for (std::size_t i = 0; i < places.size(); ++i) {
-    block.problem.nodes[static_cast<int>(i) + 1] = Capped(one_.wells, places[i], wellCap_);
+    nodes[static_cast<int>(i) + 1] = Capped(one_.wells, places[i], wellCap_);
   }
+  block.problem.nodes = std::move(nodes);
   block.field = EmptyField(block.problem);
   // Every place is computed: the caller decides what lies beyond a boundary.
   block.field.inAquifer = {};

@@ -139,8 +139,8 @@ class CurveSpan {
       site.point = 0;
       return;
     }
-    one_.nodes = List<Point>(1);
-    one_.nodes[1] = point.at;
+    one_.nodes = {};
+    one_.nodes.Append(point.at);
     Field field = EmptyField(one_);
     for (int t = first; t <= last; ++t) {
       ComputeFieldTime(one_, coefficients_, t, field);

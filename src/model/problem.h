@@ -12,6 +12,7 @@
 #include "model/failure.h"
 #include "model/field_method.h"
 #include "model/list.h"
+#include "model/node_list.h"
 #include "model/real.h"
 
 namespace drawdown {
@@ -41,10 +42,6 @@ struct Aquifer {
 struct FieldMethod {
   WellFunction wellFunction = WellFunction::kCooperJacob314;
   UnconfinedCorrection unconfinedCorrection = UnconfinedCorrection::kJacob;
-};
-
-struct Point {
-  Real x, y;
 };
 
 // One step of a well's pumping schedule: from `start` on, until the next step
@@ -197,7 +194,7 @@ struct Problem {
   // curves (drawdown/curve_times.h): both empty for a data file.
   List<ObservationPoint> points;
   List<Real> curveTimes;
-  List<Point> nodes;
+  NodeList nodes;
   GridNumbering grid;
   List<int> outline;  // node numbers, as given (the grid check vets them)
   List<Real> levels;  // the contour levels, in the order given

@@ -14,8 +14,10 @@ namespace {
 
 // A node: its position (two reals), and the field's regional part (a real)
 // and flag of the aquifer's side (a byte), counted for every problem though
-// only one with a regional flow or boundaries keeps them. The mesh costs
-// nothing a node: its triangles and edge flags come from the numbering.
+// only listed nodes keep their positions (a spaced grid computes them) and
+// only a problem with a regional flow or boundaries keeps the other two. The
+// mesh costs nothing a node: its triangles and edge flags come from the
+// numbering.
 constexpr double kBytesPerNode = 16.0 + 8.0 + 1.0;
 // A node at a time: the wells' drawdown, the field's one table of 8-byte
 // reals (the value is the regional part added to it where it is read).

@@ -278,11 +278,13 @@ std::string PointText(const Point& at) {
 // The node at a place: the nearest within a tolerance of a millionth of the
 // grid's smallest spacing between neighbours, the first of nodes at one
 // place. Each point looks at every node, which keeps the page's code small:
-// an outline of 4000 points on a million nodes takes seconds.
+// an outline of 4000 points on a million nodes takes seconds. The finder
+// keeps the nodes listed, so that a lattice's are computed once, not once a
+// point; the field's table is not yet made.
 class NodeFinder {
  public:
-  NodeFinder(const List<Point>& nodes, const GridNumbering& grid)
-      : nodes_(nodes), tolerance_(1e-6 * SmallestSpacing(nodes, grid)) {}
+  NodeFinder(const NodeList& nodes, const GridNumbering& grid)
+      : nodes_(Listed(nodes)), tolerance_(1e-6 * SmallestSpacing(nodes_, grid)) {}
 
   // The node at `at`, 0 for none. Most nodes are further off in x or y
   // alone, which is quicker to see than their distance.
@@ -319,6 +321,12 @@ class NodeFinder {
   }
 
  private:
+  static List<Point> Listed(const NodeList& nodes) {
+    List<Point> listed(nodes.count());
+    for (int n = 1; n <= nodes.count(); ++n) listed[n] = nodes[n];
+    return listed;
+  }
+
   static double Distance(const Point& a, const Point& b) {
     return std::hypot(a.x.value() - b.x.value(), a.y.value() - b.y.value());
   }
@@ -339,7 +347,7 @@ class NodeFinder {
     return smallest;
   }
 
-  const List<Point>& nodes_;
+  List<Point> nodes_;
   double tolerance_;
 };
 
@@ -911,17 +919,8 @@ class ScenarioReader {
   void FillGrid(int columns, int rows, std::pair<double, double> x, std::pair<double, double> y) {
     Problem& p = problem();
     p.grid = GridNumbering{.cellColumnCount = columns - 1, .rowCount = rows};
-    p.nodes = List<Point>(columns * rows);
-    const auto along = [](std::pair<double, double> ends, int k, int count) {
-      if (k == count - 1) return ends.second;
-      return ends.first +
-             (ends.second - ends.first) * static_cast<double>(k) / static_cast<double>(count - 1);
-    };
-    for (int i = 1; i <= columns; ++i) {
-      for (int j = 1; j <= rows; ++j) {
-        p.nodes[(i - 1) * rows + j] = Point{along(x, i - 1, columns), along(y, j - 1, rows)};
-      }
-    }
+    p.nodes = NodeList::Lattice(LatticeAxis{.first = x.first, .last = x.second, .count = columns},
+                                LatticeAxis{.first = y.first, .last = y.second, .count = rows});
     SetBorderOutline(columns, rows);
     SetWindow(x, y);
   }
@@ -977,11 +976,12 @@ class ScenarioReader {
     // No column at all, no node, as a data file may have.
     p.grid = GridNumbering{.cellColumnCount = std::max(static_cast<int>(columns) - 1, 0),
                            .rowCount = static_cast<int>(rows)};
-    p.nodes = List<Point>(static_cast<int>(list.size()));
+    List<Point> nodes(static_cast<int>(list.size()));
     for (std::size_t n = 0; n < list.size(); ++n) {
-      p.nodes[static_cast<int>(n) + 1] =
+      nodes[static_cast<int>(n) + 1] =
           Coordinates(list[n], Message({"node ", std::to_string(n + 1), " of ", key}));
     }
+    p.nodes = std::move(nodes);
     SetBorderOutline(static_cast<int>(columns), static_cast<int>(rows));
     SetWindow(Span(p.nodes, &Point::x), Span(p.nodes, &Point::y));
   }
@@ -1012,7 +1012,7 @@ class ScenarioReader {
 
   // The least and the greatest of one coordinate of the nodes; a span of 0
   // is widened, so that the window has room and its ticks a step.
-  static std::pair<double, double> Span(const List<Point>& nodes, Real Point::*coordinate) {
+  static std::pair<double, double> Span(const NodeList& nodes, Real Point::*coordinate) {
     if (nodes.empty()) return {-1.0, 1.0};
     double low = (nodes[1].*coordinate).value();
     double high = low;

@@ -148,7 +148,7 @@ void AppendWells(std::string& out, const Problem& problem) {
 // nodes beyond its columns of cells are more columns.
 void AppendGrid(std::string& out, const Problem& problem) {
   const int rows = problem.grid.rowCount;
-  const List<Point>& nodes = problem.nodes;
+  const NodeList& nodes = problem.nodes;
   out += "\n[grid]\n";
   AppendKey(out, "columns");
   out += std::to_string(nodes.empty() ? 0 : nodes.count() / rows) + '\n';

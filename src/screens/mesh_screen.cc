@@ -19,8 +19,7 @@ namespace {
 // drawn: only a flag of exactly 0 lets it through. The grid check keeps
 // every neighbour a flag leaves open inside the nodes; the node test only
 // keeps a problem that skipped the check from being read outside its lists.
-void StrokeFrom(const PlotFrame& frame, const List<Point>& nodes, int n, Integer flag,
-                int neighbour) {
+void StrokeFrom(const PlotFrame& frame, const NodeList& nodes, int n, Integer flag, int neighbour) {
   MoveToWorld(frame, nodes[n].x, nodes[n].y);
   if (flag == 0 && nodes.Holds(neighbour)) {
     LineToWorld(frame, nodes[neighbour].x, nodes[neighbour].y);
@@ -30,7 +29,7 @@ void StrokeFrom(const PlotFrame& frame, const List<Point>& nodes, int n, Integer
 // Every segment between neighbours is stroked twice, once from each end;
 // the diagonals of the triangles are not drawn.
 void DrawGrid(const PlotFrame& frame, const Problem& problem, const Mesh& mesh) {
-  const List<Point>& nodes = problem.nodes;
+  const NodeList& nodes = problem.nodes;
   const int rowCount = problem.grid.rowCount;
   for (int n = 1; n <= nodes.count(); ++n) {
     site.node = n;
@@ -46,7 +45,7 @@ void DrawGrid(const PlotFrame& frame, const Problem& problem, const Mesh& mesh) 
 // to draw each cell's lines (GridLineStep). The node test, as above, only
 // keeps a problem that skipped the grid check inside its lists.
 void DrawThinnedGrid(const PlotFrame& frame, const Problem& problem, int step) {
-  const List<Point>& nodes = problem.nodes;
+  const NodeList& nodes = problem.nodes;
   const int rows = problem.grid.rowCount;
   const int columns = problem.grid.cellColumnCount + 1;
   const auto node = [rows](int i, int j) { return (i - 1) * rows + j; };

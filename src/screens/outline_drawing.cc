@@ -10,7 +10,7 @@ namespace drawdown {
 // lists.
 void DrawOutline(const PlotFrame& frame, const Problem& problem) {
   const List<int>& outline = problem.outline;
-  const List<Point>& nodes = problem.nodes;
+  const NodeList& nodes = problem.nodes;
   const int count = outline.count();
   for (int i = 1; i <= count; ++i) {
     const int from = outline[i];

@@ -350,7 +350,8 @@ Computed DenseRamp() {
   problem.grid = GridNumbering{.cellColumnCount = kSide - 1, .rowCount = kSide};
   problem.nodes = List<Point>(kSide * kSide);
   for (int i = 1; i <= kSide; ++i) {
-    for (int j = 1; j <= kSide; ++j) problem.nodes[(i - 1) * kSide + j] = Point{i - 1.0, j - 1.0};
+    for (int j = 1; j <= kSide; ++j)
+      problem.nodes.Listed((i - 1) * kSide + j) = Point{i - 1.0, j - 1.0};
   }
   dense.mesh = BuildMesh(problem);
   dense.field.wellSum = NodeTimeTable(kSide * kSide, 1);
