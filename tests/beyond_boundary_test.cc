@@ -201,7 +201,7 @@ TEST(BeyondBoundary, LevelRuleRangeLeavesTheNodesBeyondOut) {
 // The pairs the warning counts among are those of the nodes in the aquifer.
 TEST(BeyondBoundary, RangeWarningCountsThePairsInTheAquifer) {
   Computed c = WithBoundary(BoundaryKind::kNoFlow, WellFunction::kCooperJacob314);
-  const Solution solution{std::move(c.problem), std::move(c.mesh), std::move(c.field)};
+  const Solution solution{std::move(c.problem), c.mesh, std::move(c.field)};
   const std::string text = CooperJacobRangeWarnings("b", solution);
   const std::regex pairs(R"(^b: time 1 .* of (\d+) node-well pairs)");
   std::smatch match;

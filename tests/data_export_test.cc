@@ -40,7 +40,7 @@ Computed ComputeExample(const std::string& stem) {
   CheckGrid(problem);
   Mesh mesh = BuildMesh(problem);
   Field field = ComputeField(problem);
-  return {std::move(problem), std::move(mesh), std::move(field)};
+  return {std::move(problem), mesh, std::move(field)};
 }
 
 constexpr LayerOptions kLayers{.programVersion = "1", .dataFileName = "e.dat", .crsUrn = ""};

@@ -33,7 +33,7 @@ Computed Compute(const std::string& text) {
   CheckGrid(problem);
   Mesh mesh = BuildMesh(problem);
   Field field = ComputeField(problem);
-  return {std::move(problem), std::move(mesh), std::move(field)};
+  return {std::move(problem), mesh, std::move(field)};
 }
 
 // One well of 1500 m3/d in T 500 m2/d, S 2e-4, at (wellX, wellY), day 1.

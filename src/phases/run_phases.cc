@@ -137,8 +137,8 @@ Solution PrepareSolution(Problem problem) {
   // Before anything is made for it: a problem too large is refused whole.
   RefuseOversizedRun(solution.problem.nodes.count(), solution.problem.times.count());
   FailOnOutOfMemory("checking the grid", [&solution] { CheckGrid(solution.problem); });
-  solution.mesh =
-      FailOnOutOfMemory("making the mesh", [&solution] { return BuildMesh(solution.problem); });
+  // The mesh is the grid's numbering: it takes no memory, so it cannot run out.
+  solution.mesh = BuildMesh(solution.problem);
   return solution;
 }
 

@@ -77,7 +77,7 @@ Computed LoadProblem(const std::string& text) {
   CheckGrid(problem);
   Mesh mesh = BuildMesh(problem);
   Field field = ComputeField(problem);
-  return {std::move(problem), std::move(mesh), std::move(field)};
+  return {std::move(problem), mesh, std::move(field)};
 }
 
 std::vector<ReportFile> Render(const Computed& computed, ReportFormat format,
@@ -428,7 +428,7 @@ Computed WithBoundary(BoundaryKind kind) {
   CheckGrid(problem);
   Mesh mesh = BuildMesh(problem);
   Field field = ComputeField(problem);
-  return {std::move(problem), std::move(mesh), std::move(field)};
+  return {std::move(problem), mesh, std::move(field)};
 }
 
 TEST(ReportBoundary, MapIsBlankBeyondTheLineWhichIsDrawnAndNamed) {

@@ -47,7 +47,7 @@ Computed Computing(Problem problem) {
   CheckGrid(problem);
   Mesh mesh = BuildMesh(problem);
   Field field = ComputeField(problem);
-  return {std::move(problem), std::move(mesh), std::move(field)};
+  return {std::move(problem), mesh, std::move(field)};
 }
 
 Computed FromData(const std::string& text) { return Computing(ReadDataBytes(text)); }
