@@ -166,5 +166,39 @@ TEST(FieldCsvPieces, AddUpToTheTableInPiecesOfBoundedSize) {
   EXPECT_EQ(std::count(joined.begin(), joined.end(), '\n'), 1 + 200 * 100);
 }
 
+// A table large enough to be made on threads, with every 7th node beyond a
+// boundary (no row): on any number of threads, the text of one thread, in
+// pieces of bounded size that end on a row's end. 3 threads cut the rows
+// into shares that end nowhere near a round's or a piece's end.
+TEST(FieldCsvPieces, OnThreadsTheSameTextAsOnOne) {
+  Solution solution = GridOf(700, 400);
+  ASSERT_GE(solution.problem.nodes.count(), kFieldCsvRowsOnCores);
+  solution.field = ComputeField(solution.problem);
+  solution.field.inAquifer = List<std::uint8_t>(solution.problem.nodes.count());
+  for (int n = 1; n <= solution.problem.nodes.count(); ++n) {
+    solution.field.inAquifer[n] = n % 7 == 0 ? 0 : 1;
+  }
+  std::string serial;
+  WriteFieldCsv(solution.problem, solution.field, [&](std::string_view piece) { serial += piece; });
+  EXPECT_EQ(std::count(serial.begin(), serial.end(), '\n'), 1 + 280000 - 40000);
+  for (const int threads : {2, 3, 16}) {
+    SCOPED_TRACE(threads);
+    std::string joined;
+    std::size_t largest = 0;
+    bool rowEnds = true;
+    WriteFieldCsv(
+        solution.problem, solution.field,
+        [&](std::string_view piece) {
+          joined += piece;
+          largest = std::max(largest, piece.size());
+          rowEnds = rowEnds && !piece.empty() && piece.back() == '\n';
+        },
+        threads);
+    EXPECT_TRUE(joined == serial);
+    EXPECT_TRUE(rowEnds);
+    EXPECT_LT(largest, kFieldCsvPiece + 200);
+  }
+}
+
 }  // namespace
 }  // namespace drawdown

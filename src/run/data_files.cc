@@ -14,6 +14,7 @@
 #include "gis/geopackage.h"
 #include "model/out_of_memory.h"
 #include "model/site.h"
+#include "parallel/blocks_on_cores.h"
 #include "platform/atomic_file.h"
 #include "platform/png_file.h"
 #include "scenario/scenario_file.h"
@@ -95,7 +96,7 @@ void WriteFieldCsvFile(const OutputFolder& folder, const std::string& file,
   const std::string name = DataFileNameOf(DataFileKind::kFieldCsv, OutputStem(DataFileName(file)));
   WriteCsvFile(folder, name, "making the field CSV",
                [&](const std::function<void(std::string_view)>& write) {
-                 WriteFieldCsv(solution.problem, solution.field, write);
+                 WriteFieldCsv(solution.problem, solution.field, write, UsableCores());
                });
 }
 
