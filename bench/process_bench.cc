@@ -50,6 +50,7 @@ std::vector<char*> HeadlessEnvironment() {
 struct Spawned {
   double seconds = 0;
   bool succeeded = false;
+  int status = -1;  // the exit status, when it exited
 };
 
 // Runs `argv` in `folder` with `input` on standard input and its output
@@ -68,8 +69,9 @@ Spawned Spawn(std::vector<char*> argv, const fs::path& folder, const fs::path& i
   pid_t pid = 0;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.data()) == 0) {
     int status = 0;
-    if (waitpid(pid, &status, 0) == pid) {
-      spawned.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+      spawned.status = WEXITSTATUS(status);
+      spawned.succeeded = spawned.status == 0;
     }
   }
   spawned.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -186,6 +188,46 @@ BENCHMARK(BM_HeadlessProcess)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({0, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The floor under BM_HeadlessProcess: what starting and ending a process
+// costs, timed side by side with /bin/true as that is. Argument `program` 0:
+// a process that loads drawdown's libraries and ends (bench/least_program.cc); 1: drawdown
+// itself, asked in the dialogue for a file that is not there, which it
+// reports (error 104) and ends, having computed and saved nothing.
+void BM_StartProcess(benchmark::State& state) {
+  const bool dialogue = state.range(0) == 1;
+  RunFolder folder;
+  std::ofstream(folder.path() / "missing-keys") << "missing.dat\n";
+  std::vector<char*> environment = HeadlessEnvironment();
+  char trueProgram[] = "/bin/true";
+  char least[] = DRAWDOWN_LEAST_PROGRAM;
+  char program[] = DRAWDOWN_BINARY;
+  const int expected = dialogue ? 104 : 0;
+  std::vector<double> trueSeconds;
+  std::vector<double> runSeconds;
+  for (auto _ : state) {
+    const Spawned trivial = Spawn({trueProgram}, folder.path(), folder.input(), environment);
+    const Spawned run = Spawn({dialogue ? program : least}, folder.path(),
+                              folder.path() / "missing-keys", environment);
+    if (!trivial.succeeded || run.status != expected) {
+      state.SkipWithError("the program did not end as expected");
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    trueSeconds.push_back(trivial.seconds);
+    runSeconds.push_back(run.seconds);
+  }
+  const double trueMedian = Median(trueSeconds);
+  state.counters["run_ms"] = Median(runSeconds) * 1e3;
+  state.counters["true_ms"] = trueMedian * 1e3;
+  state.counters["x_true"] = Median(runSeconds) / trueMedian;
+}
+BENCHMARK(BM_StartProcess)
+    ->ArgNames({"program"})
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
