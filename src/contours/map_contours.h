@@ -14,6 +14,7 @@
 #include "drawdown/drawdown_field.h"
 #include "mesh/mesh_topology.h"
 #include "model/problem.h"
+#include "parallel/blocks_on_cores.h"
 
 namespace drawdown {
 
@@ -62,8 +63,10 @@ struct MapContours {
 //   taken as at the nearest point of the aquifer, and what reaches beyond it
 //   is cut there: a line's piece ends at the nearest point of the boundary,
 //   where the field has its level as well, a band's piece at the boundary.
+//   The field at the points is computed on up to `threads` threads; the
+//   map is the same to the bit on any number.
 // Fails as TraceContours, PlaceField and ComputeFieldTime do.
 MapContours ContourMap(const Problem& problem, const Mesh& mesh, const Field& field, int t,
-                       ContourSource source);
+                       ContourSource source, int threads = UsableCores());
 
 }  // namespace drawdown
