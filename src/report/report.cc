@@ -14,7 +14,7 @@ namespace {
 // the points' curves.
 ReportPages PagesOf(std::string_view stem, std::string_view dataFileName, const Problem& problem,
                     const Mesh& mesh, const Field& field, const List<PointCurve>& curves,
-                    ContourSource contours) {
+                    ContourSource contours, TimeMaps& maps) {
   ReportPages report{.stem = stem,
                      .pdfName = "report",
                      .dataFileName = dataFileName,
@@ -26,7 +26,7 @@ ReportPages PagesOf(std::string_view stem, std::string_view dataFileName, const 
   for (int t = 1; t <= problem.times.count(); ++t) {
     report.pages.push_back(
         {"report-time" + std::to_string(t), t, [&, t](PageCanvas& canvas, const PageInfo& info) {
-           DrawMapPage(canvas, problem, mesh, field, t, contours, info);
+           DrawMapPage(canvas, problem, mesh, field, t, contours, maps, info);
          }});
   }
   if (!problem.points.empty()) {
@@ -43,13 +43,21 @@ std::vector<ReportFile> RenderReport(ReportFormat format, std::string_view stem,
                                      std::string_view dataFileName, const Problem& problem,
                                      const Mesh& mesh, const Field& field, ContourSource contours,
                                      const PagePngWriter& writePng) {
+  TimeMaps maps(problem, mesh, field, MapUses{});
+  return RenderReport(format, stem, dataFileName, problem, mesh, field, contours, maps, writePng);
+}
+
+std::vector<ReportFile> RenderReport(ReportFormat format, std::string_view stem,
+                                     std::string_view dataFileName, const Problem& problem,
+                                     const Mesh& mesh, const Field& field, ContourSource contours,
+                                     TimeMaps& maps, const PagePngWriter& writePng) {
   // The curves from the field's coefficients alone: the field at the nodes is
   // already computed, and a point is a problem of one node.
   const List<PointCurve> curves =
       problem.points.empty() ? List<PointCurve>{} : ComputePointCurves(problem);
   EnterPhase(Phase::kReport);
-  return RenderPages(format, PagesOf(stem, dataFileName, problem, mesh, field, curves, contours),
-                     writePng);
+  return RenderPages(
+      format, PagesOf(stem, dataFileName, problem, mesh, field, curves, contours, maps), writePng);
 }
 
 }  // namespace drawdown
