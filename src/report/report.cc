@@ -23,11 +23,13 @@ ReportPages PagesOf(std::string_view stem, std::string_view dataFileName, const 
   report.pages.push_back({"report-mesh", 0, [&](PageCanvas& canvas, const PageInfo& info) {
                             DrawMeshPage(canvas, problem, mesh, info);
                           }});
+  // The pages are drawn after this returns: what they use of its own
+  // values, they hold copies of.
   for (int t = 1; t <= problem.times.count(); ++t) {
-    report.pages.push_back(
-        {"report-time" + std::to_string(t), t, [&, t](PageCanvas& canvas, const PageInfo& info) {
-           DrawMapPage(canvas, problem, mesh, field, t, contours, maps, info);
-         }});
+    report.pages.push_back({"report-time" + std::to_string(t), t,
+                            [&, t, contours](PageCanvas& canvas, const PageInfo& info) {
+                              DrawMapPage(canvas, problem, mesh, field, t, contours, maps, info);
+                            }});
   }
   if (!problem.points.empty()) {
     report.pages.push_back({"report-curves", 0, [&](PageCanvas& canvas, const PageInfo& info) {
