@@ -23,12 +23,12 @@ int UsableCores();
 // line that is not of that form.
 int CoresOfQuota(const std::string& cpuMax);
 
-// How many of `threads` threads (at least 1) the process may run when each
-// asks the C library for memory: every thread but the first that does takes
-// a malloc arena of its own, kArenaBytes of address space that it keeps to
-// the end of the process. Under a limit on the address space (RLIMIT_AS)
-// only as many as take an eighth of it at most, so that the arenas leave
-// the rest to what the run makes (at least 1); without one, `threads`.
+// How many of `threads` threads the process may run when each asks the C
+// library for memory: every thread but the first that does takes a malloc
+// arena of its own, kArenaBytes of address space kept to the end of the
+// process. Under a limit on the address space (RLIMIT_AS) only as many as
+// take an eighth of it at most, so that the arenas leave the rest to what
+// the run makes; without one, `threads`. At least 1.
 int AllocatingThreads(int threads);
 // The address space a thread's arena takes: glibc's largest heap on a
 // 64-bit machine.

@@ -14,11 +14,11 @@
 namespace drawdown {
 namespace {
 
-// Every page is made before any file is written, as the data files are.
 ContourSource ReportContours(const RunOptions& options) {
   return options.contours.value_or(ContourSource::kFine);
 }
 
+// Every page is made before any file is written, as the data files are.
 std::vector<ReportFile> MakeReportFiles(const RunOptions& options, const std::string& file,
                                         const Solution& solution, TimeMaps& maps) {
   const std::string stem = OutputStem(DataFileName(file));
