@@ -17,6 +17,7 @@
 #include "input/data_file.h"
 #include "model/failure.h"
 #include "phases/run_phases.h"
+#include "scenario/scenario_file.h"
 
 namespace drawdown {
 namespace {
@@ -37,6 +38,23 @@ Solution NineTimes() {
   Solution solution = PrepareSolution(std::move(problem));
   solution.field = ComputeField(solution.problem);
   FixRuleLevels(solution.problem, solution.field);
+  return solution;
+}
+
+// A scenario's grid of 101 x 100 nodes 2 m apart, three wells off the nodes,
+// at 26 times: 262 600 node-time values, a field for the cores.
+Solution GridOfTwentySixTimes() {
+  Scenario scenario = ReadScenario(
+      "title = \"26 times on a grid\"\ntimes = { from = 0.05, to = 5.0, count = 26 }\n"
+      "[aquifer]\ntype = \"confined\"\ntransmissivity = 500.0\nstorativity = 2e-4\n"
+      "[[wells]]\nname = \"A\"\nx = 20.3\ny = 30.7\nrate = 800.0\n"
+      "[[wells]]\nname = \"B\"\nx = 120.1\ny = 100.9\nrate = 500.0\n"
+      "[[wells]]\nname = \"C\"\nx = 180.6\ny = 160.2\nrate = -300.0\n"
+      "[grid]\nx = [0.0, 200.0]\ny = [0.0, 198.0]\nspacing = 2.0\n"
+      "levels = [0.05, 0.1, 0.2, 0.5, 1.0, 2.0]\n",
+      "grid.toml");
+  Solution solution = PrepareSolution(std::move(scenario.problem));
+  solution.field = ComputeField(solution.problem);
   return solution;
 }
 
@@ -93,17 +111,27 @@ std::vector<MapContours> MapsOneByOne(const Solution& solved, ContourSource sour
 }
 
 // On 2 threads the times go two at a time; on 20 all nine at once, each
-// time's fine field on two threads of its own.
+// time's fine field on two threads of its own; the grid's mesh maps, of a
+// field for the cores, at once too.
 TEST(TimeMaps, AreEachTimesMapAloneOnOneThreadToTheBit) {
-  const Solution solved = NineTimes();
-  for (const ContourSource source : {ContourSource::kFine, ContourSource::kMesh}) {
-    const std::vector<MapContours> expected = MapsOneByOne(solved, source);
-    ASSERT_GT(Vertices(expected.back()), 50u) << ContourSourceName(source);
+  struct Case {
+    Solution (*solved)();
+    ContourSource source;
+  };
+  for (const Case c : {Case{NineTimes, ContourSource::kFine}, Case{NineTimes, ContourSource::kMesh},
+                       Case{GridOfTwentySixTimes, ContourSource::kMesh}}) {
+    const Solution solved = c.solved();
+    const std::string name = solved.problem.title + ", " + std::string(ContourSourceName(c.source));
+    const std::vector<MapContours> expected = MapsOneByOne(solved, c.source);
+    ASSERT_GT(Vertices(expected.back()), 50u) << name;
+    if (c.solved == GridOfTwentySixTimes) {
+      ASSERT_EQ(FieldSuitsCores(solved.problem), UsableCores() > 1) << name;
+    }
     for (const int threads : {2, 20}) {
       TimeMaps maps(solved.problem, solved.mesh, solved.field, MapUses{}, threads);
       for (int t = 1; t <= solved.problem.times.count(); ++t) {
-        EXPECT_EQ(Difference(maps.Map(t, source), expected[static_cast<std::size_t>(t - 1)]), "")
-            << ContourSourceName(source) << ", " << threads << " threads, time " << t;
+        EXPECT_EQ(Difference(maps.Map(t, c.source), expected[static_cast<std::size_t>(t - 1)]), "")
+            << name << ", " << threads << " threads, time " << t;
       }
     }
   }

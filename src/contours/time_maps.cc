@@ -38,11 +38,14 @@ void TimeMaps::TraceAll(ContourSource source, SourceMaps& maps) {
                     Traced{.map = {}, .failure = {}, .site = {}, .asksLeft = uses_.Of(source)});
   // Tracing a time asks for memory on its thread.
   const MapThreads split = SplitMapThreads(times, threads_, AllocatingThreads(threads_));
+  // The mesh's maps of a field too small for the cores (a data file's) are
+  // traced in less time than threads take to start.
+  const bool atOnce = source == ContourSource::kFine || FieldSuitsCores(problem_);
   const Site caller = site;
   // A loop over the times would have ended at the first that failed: none
   // after it is started.
   std::atomic<int> firstFailed{times};
-  ForEachBlock(times, split.times, [&](int b) {
+  ForEachBlock(times, atOnce ? split.times : 1, [&](int b) {
     if (b > firstFailed.load()) return;
     // Each thread's site starts from the caller's, at the time it traces.
     site = caller;

@@ -59,7 +59,8 @@ class TimeMaps {
   // bit, for one output: a copy while another output is to ask for it, the
   // map itself for the last (an output past the count has it traced anew).
   // The first ask of a source traces every time's map from it, the times at
-  // once (SplitMapThreads of AllocatingThreads). A time whose map failed
+  // once (SplitMapThreads of AllocatingThreads), from the mesh only where
+  // the field went on the cores (FieldSuitsCores). A time whose map failed
   // throws its failure when it is asked for, with the site it failed at, as
   // a loop over the times tracing each would have: those after it are not
   // traced (an ask of one traces it then). Not to be called from two threads
