@@ -198,6 +198,39 @@ TEST(TimeMaps, ATimesFailureIsMetWhenItsMapIsAskedFor) {
   }
 }
 
+// A window 240 m across has cells of 1 m, 241 lines along each axis; one
+// well off the lines adds 16 along each (2 cells of 4 each side of it, a
+// quarter of a cell apart, the nearest an eighth of a cell from a plain
+// line); a window without area has none.
+TEST(FineGridPoints, TheWindowsLinesAndEachWellsAlongBothAxes) {
+  struct Case {
+    double xMax, yMax;
+    bool well;  // at (120.5, 120.5)
+    std::size_t points;
+  };
+  for (const Case c : {Case{240, 240, false, 241ul * 241}, Case{480, 240, false, 241ul * 121},
+                       Case{240, 240, true, 257ul * 257}, Case{240, 0, true, 0ul}}) {
+    Problem problem;
+    problem.window = PlotWindow{
+        .xMin = 0.0, .xMax = c.xMax, .yMin = 0.0, .yMax = c.yMax, .xStep = 10.0, .yStep = 10.0};
+    if (c.well) problem.wells.Append(Well{.x = 120.5, .y = 120.5, .rate = 100.0});
+    EXPECT_EQ(FineGridPoints(problem), c.points) << c.xMax << " x " << c.yMax << ", " << c.well;
+  }
+}
+
+// About a million points at once between them, whatever the cores: the
+// largest data file's grid (131 093 points) seven times, any grid once.
+TEST(FineTimesAtOnce, AMillionPointsBetweenThem) {
+  struct Case {
+    std::size_t points;
+    int times;
+  };
+  for (const Case c : {Case{0, 1 << 20}, Case{1, 1 << 20}, Case{131093, 7}, Case{1 << 19, 2},
+                       Case{1 << 20, 1}, Case{(1 << 20) + 1, 1}, Case{std::size_t{1} << 40, 1}}) {
+    EXPECT_EQ(FineTimesAtOnce(c.points), c.times) << c.points << " points";
+  }
+}
+
 // The times at once on the threads that may allocate, each time's field on
 // the rest of its share, never more than the threads in all.
 TEST(SplitMapThreads, TimesAtOnceThenEachFieldsShare) {

@@ -335,6 +335,14 @@ std::optional<ContourSource> ContourSourceNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::size_t FineGridPoints(const Problem& problem) {
+  const Window window = WindowOf(problem.window);
+  if (!(window.xMax > window.xMin && window.yMax > window.yMin)) return 0;
+  const double longer = std::max(window.xMax - window.xMin, window.yMax - window.yMin);
+  const FineGrid grid = GridOf(window, longer / kFineCellsAlongWindow, problem.wells);
+  return grid.xs.size() * grid.ys.size();
+}
+
 MapContours ContourMap(const Problem& problem, const Mesh& mesh, const Field& field, int t,
                        ContourSource source, int threads) {
   std::vector<double> levels = DistinctLevels(problem.levels);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -68,5 +69,10 @@ struct MapContours {
 // Fails as TraceContours, PlaceField and ComputeFieldTime do.
 MapContours ContourMap(const Problem& problem, const Mesh& mesh, const Field& field, int t,
                        ContourSource source, int threads = UsableCores());
+
+// The points of the fine grid that ContourMap traces over the plot window of
+// `problem` from kFine, the same at every time: what a map's tracing holds
+// grows with them. 0 for a window without area.
+std::size_t FineGridPoints(const Problem& problem);
 
 }  // namespace drawdown

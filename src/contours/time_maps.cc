@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <utility>
 
 namespace drawdown {
@@ -10,6 +11,11 @@ MapThreads SplitMapThreads(int times, int threads, int allocating) {
   threads = std::max(threads, 1);
   const int atOnce = std::clamp(times, 1, std::clamp(allocating, 1, threads));
   return MapThreads{.times = atOnce, .eachField = std::max(threads / atOnce, 1)};
+}
+
+int FineTimesAtOnce(std::size_t points) {
+  return static_cast<int>(std::clamp<std::size_t>(
+      kFinePointsAtOnce / std::max<std::size_t>(points, 1), 1, std::numeric_limits<int>::max()));
 }
 
 TimeMaps::TimeMaps(const Problem& problem, const Mesh& mesh, const Field& field, MapUses uses,
@@ -36,8 +42,12 @@ void TimeMaps::TraceAll(ContourSource source, SourceMaps& maps) {
   maps.traced = true;
   maps.times.assign(static_cast<std::size_t>(times),
                     Traced{.map = {}, .failure = {}, .site = {}, .asksLeft = uses_.Of(source)});
-  // Tracing a time asks for memory on its thread.
-  const MapThreads split = SplitMapThreads(times, threads_, AllocatingThreads(threads_));
+  // Tracing a time asks for memory on its thread, and holds its grid's.
+  int allocating = AllocatingThreads(threads_);
+  if (source == ContourSource::kFine) {
+    allocating = std::min(allocating, FineTimesAtOnce(FineGridPoints(problem_)));
+  }
+  const MapThreads split = SplitMapThreads(times, threads_, allocating);
   // The mesh's maps of a field too small for the cores (a data file's) are
   // traced in less time than threads take to start.
   const bool atOnce = source == ContourSource::kFine || FieldSuitsCores(problem_);

@@ -48,6 +48,16 @@ struct MapThreads {
 };
 MapThreads SplitMapThreads(int times, int threads, int allocating);
 
+// The fine grids' points that the times traced at once hold between them
+// at most: tracing a time holds about 160 bytes a point at its peak (the
+// points, their places and values, the field of its block, the crossings,
+// the bands' pieces), so about 170 MB in all, however many the cores.
+inline constexpr std::size_t kFinePointsAtOnce = std::size_t{1} << 20;
+
+// How many times' fine maps of `points` grid points each (FineGridPoints)
+// are traced at once at most: kFinePointsAtOnce between them, at least 1.
+int FineTimesAtOnce(std::size_t points);
+
 class TimeMaps {
  public:
   // The maps of `problem` with its `mesh` and `field` (which must outlive
@@ -59,8 +69,9 @@ class TimeMaps {
   // bit, for one output: a copy while another output is to ask for it, the
   // map itself for the last (an output past the count has it traced anew).
   // The first ask of a source traces every time's map from it, the times at
-  // once (SplitMapThreads of AllocatingThreads), from the mesh only where
-  // the field went on the cores (FieldSuitsCores). A time whose map failed
+  // once (SplitMapThreads of AllocatingThreads, and of FineTimesAtOnce for
+  // the fine grid's), from the mesh only where the field went on the cores
+  // (FieldSuitsCores). A time whose map failed
   // throws its failure when it is asked for, with the site it failed at, as
   // a loop over the times tracing each would have: those after it are not
   // traced (an ask of one traces it then). Not to be called from two threads
