@@ -79,6 +79,24 @@ TEST(CoresOfQuota, TheQuotaOverThePeriodRoundedUp) {
   }
 }
 
+// An arena of 64 MB a thread beyond the first, within an eighth of the
+// limit: none under 512 MB, one more for every 512 MB above; every thread
+// without a limit.
+TEST(AllocatingThreads, TheirArenasTakeAnEighthOfTheLimitAtMost) {
+  constexpr long long kMB = 1024LL * 1024;
+  struct Case {
+    long long limit;
+    int threads, allocating;
+  };
+  for (const Case c :
+       {Case{-1, 15, 15}, Case{-1, 0, 1}, Case{96000000, 15, 1}, Case{512 * kMB - 1, 15, 1},
+        Case{512 * kMB, 15, 2}, Case{2048 * kMB, 15, 5}, Case{64LL * 1024 * kMB, 15, 15},
+        Case{64LL * 1024 * kMB, 4, 4}, Case{0, 8, 1}}) {
+    EXPECT_EQ(AllocatingThreadsUnder(c.limit, c.threads), c.allocating)
+        << c.threads << " threads under " << c.limit << " bytes";
+  }
+}
+
 TEST(UsableCores, AtLeastOneAndAtMostTheAffinitys) {
   const int cores = UsableCores();
   EXPECT_GE(cores, 1);

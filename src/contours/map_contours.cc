@@ -285,7 +285,7 @@ MapContours MeshMap(const Problem& problem, const Mesh& mesh, const Field& field
   return map;
 }
 
-MapContours FineMap(const Problem& problem, int t, std::vector<double> levels) {
+MapContours FineMap(const Problem& problem, int t, std::vector<double> levels, int threads) {
   const Window window = WindowOf(problem.window);
   MapContours map;
   map.lines.resize(static_cast<std::size_t>(problem.levels.count()));
@@ -299,7 +299,7 @@ MapContours FineMap(const Problem& problem, int t, std::vector<double> levels) {
   const double cell = longer / kFineCellsAlongWindow;
   const FineGrid grid = GridOf(window, cell, problem.wells);
   const AquiferSide side(AquiferBoundaries(problem));
-  const PlaceField field(problem, t, cell / 64);
+  const PlaceField field(problem, t, cell / 64, threads);
   const PointValues values = [&](std::span<const Position> points, std::span<double> out) {
     std::vector<Point> places;
     places.reserve(points.size());
@@ -335,11 +335,19 @@ std::optional<ContourSource> ContourSourceNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::size_t FineGridPoints(const Problem& problem) {
+  const Window window = WindowOf(problem.window);
+  if (!(window.xMax > window.xMin && window.yMax > window.yMin)) return 0;
+  const double longer = std::max(window.xMax - window.xMin, window.yMax - window.yMin);
+  const FineGrid grid = GridOf(window, longer / kFineCellsAlongWindow, problem.wells);
+  return grid.xs.size() * grid.ys.size();
+}
+
 MapContours ContourMap(const Problem& problem, const Mesh& mesh, const Field& field, int t,
-                       ContourSource source) {
+                       ContourSource source, int threads) {
   std::vector<double> levels = DistinctLevels(problem.levels);
   if (source == ContourSource::kMesh) return MeshMap(problem, mesh, field, t, std::move(levels));
-  return FineMap(problem, t, std::move(levels));
+  return FineMap(problem, t, std::move(levels), threads);
 }
 
 }  // namespace drawdown

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "drawdown/drawdown_field.h"
 #include "mesh/mesh_topology.h"
 #include "model/problem.h"
+#include "parallel/blocks_on_cores.h"
 
 namespace drawdown {
 
@@ -62,8 +64,15 @@ struct MapContours {
 //   taken as at the nearest point of the aquifer, and what reaches beyond it
 //   is cut there: a line's piece ends at the nearest point of the boundary,
 //   where the field has its level as well, a band's piece at the boundary.
+//   The field at the points is computed on up to `threads` threads; the
+//   map is the same to the bit on any number.
 // Fails as TraceContours, PlaceField and ComputeFieldTime do.
 MapContours ContourMap(const Problem& problem, const Mesh& mesh, const Field& field, int t,
-                       ContourSource source);
+                       ContourSource source, int threads = UsableCores());
+
+// The points of the fine grid that ContourMap traces over the plot window of
+// `problem` from kFine, the same at every time: what a map's tracing holds
+// grows with them. 0 for a window without area.
+std::size_t FineGridPoints(const Problem& problem);
 
 }  // namespace drawdown

@@ -41,11 +41,10 @@ Point Capped(const List<Well>& wells, const Point& place, double cap) {
   return place;
 }
 
-// As many blocks as cores the process may use, each of kPlacesPerStep
-// places at least.
-int BlockCount(std::size_t places) {
-  const auto cores = static_cast<std::size_t>(UsableCores());
-  return static_cast<int>(std::clamp<std::size_t>(places / kPlacesPerStep, 1, cores));
+// As many blocks as `threads`, each of kPlacesPerStep places at least.
+int BlockCount(std::size_t places, int threads) {
+  return static_cast<int>(
+      std::clamp<std::size_t>(places / kPlacesPerStep, 1, static_cast<std::size_t>(threads)));
 }
 
 }  // namespace
@@ -63,8 +62,11 @@ FieldCoefficients PreparedIn(const Problem& one) {
 
 }  // namespace
 
-PlaceField::PlaceField(const Problem& problem, int t, double wellCap)
-    : one_(PlacesProblem(problem, t)), coefficients_(PreparedIn(one_)), wellCap_(wellCap) {}
+PlaceField::PlaceField(const Problem& problem, int t, double wellCap, int threads)
+    : one_(PlacesProblem(problem, t)),
+      coefficients_(PreparedIn(one_)),
+      wellCap_(wellCap),
+      threads_(std::max(threads, 1)) {}
 
 // A block's problem and field, made on the calling thread, so that the
 // threads only compute: a thread that allocates gets an arena of its own,
@@ -89,7 +91,7 @@ PlaceField::Block PlaceField::MakeBlock(std::span<const Point> places) const {
 
 void PlaceField::Evaluate(std::span<const Point> places, std::span<double> values) const {
   const Site caller = site;
-  const int count = BlockCount(places.size());
+  const int count = BlockCount(places.size(), threads_);
   const int size = static_cast<int>(places.size());
   std::vector<Block> blocks;
   blocks.reserve(static_cast<std::size_t>(count));

@@ -8,6 +8,7 @@
 
 #include "drawdown/drawdown_field.h"
 #include "model/problem.h"
+#include "parallel/blocks_on_cores.h"
 
 namespace drawdown {
 
@@ -16,13 +17,14 @@ class PlaceField {
   // The field of `problem` at its time t (1..times). A place nearer than
   // `wellCap` (above 0) to a well's centre is taken at that distance from
   // it, on the same ray (a place on the centre: towards +x), where the
-  // drawdown of a well without a radius would grow without bound. Fails as
+  // drawdown of a well without a radius would grow without bound. The
+  // values are computed on up to `threads` threads (at least 1). Fails as
   // PrepareField does.
-  PlaceField(const Problem& problem, int t, double wellCap);
+  PlaceField(const Problem& problem, int t, double wellCap, int threads = UsableCores());
 
   // values[i] is the value at places[i] (same sizes), beyond a boundary
   // too: there the field's terms go on as they are, which the caller is to
-  // leave out or take apart. Computed in blocks on every core, each place
+  // leave out or take apart. Computed in blocks on the threads, each place
   // by itself, so the values do not depend on how many there are. Fails as
   // ComputeFieldTime does.
   void Evaluate(std::span<const Point> places, std::span<double> values) const;
@@ -34,6 +36,7 @@ class PlaceField {
   Problem one_;  // the problem's wells, aquifer and boundaries at its time t alone
   FieldCoefficients coefficients_;
   double wellCap_;
+  int threads_;
 };
 
 }  // namespace drawdown

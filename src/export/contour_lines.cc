@@ -18,10 +18,16 @@ void AddContourLines(const Problem& problem, int t, MapContours& map,
 
 std::vector<ContourLine> MapContourLines(const Problem& problem, const Mesh& mesh,
                                          const Field& field, ContourSource source) {
+  TimeMaps maps(problem, mesh, field, MapUses{});
+  return MapContourLines(problem, maps, source);
+}
+
+std::vector<ContourLine> MapContourLines(const Problem& problem, TimeMaps& maps,
+                                         ContourSource source) {
   std::vector<ContourLine> lines;
   for (int t = 1; t <= problem.times.count(); ++t) {
     site.time = t;
-    MapContours map = ContourMap(problem, mesh, field, t, source);
+    MapContours map = maps.Map(t, source);
     AddContourLines(problem, t, map, lines);
   }
   site.time = 0;

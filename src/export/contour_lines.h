@@ -6,6 +6,7 @@
 
 #include "contours/line_joiner.h"
 #include "contours/map_contours.h"
+#include "contours/time_maps.h"
 #include "drawdown/drawdown_field.h"
 #include "mesh/mesh_topology.h"
 #include "model/problem.h"
@@ -24,6 +25,9 @@ struct ContourLine {
 // and site.triangle say where a failure of ContourMap happened.
 std::vector<ContourLine> MapContourLines(const Problem& problem, const Mesh& mesh,
                                          const Field& field, ContourSource source);
+// The same from the run's `maps` of `problem`, one output's asks of them.
+std::vector<ContourLine> MapContourLines(const Problem& problem, TimeMaps& maps,
+                                         ContourSource source);
 
 // The lines of `map`, ContourMap's of time t, moved onto the end of `lines`
 // in the order above.

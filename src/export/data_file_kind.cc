@@ -28,13 +28,13 @@ std::string DataFileNameOf(DataFileKind kind, std::string_view stem) {
 
 namespace {
 
-std::string TextOf(DataFileKind kind, const Problem& problem, const Mesh& mesh, const Field& field,
+std::string TextOf(DataFileKind kind, const Problem& problem, const Field& field, TimeMaps& maps,
                    const LayerOptions& layers) {
   switch (kind) {
     case DataFileKind::kFieldCsv:
       return FieldCsv(problem, field);
     case DataFileKind::kContours:
-      return ContoursGeoJson(problem, mesh, field, layers);
+      return ContoursGeoJson(problem, maps, layers);
     case DataFileKind::kWells:
       return WellsGeoJson(problem, layers);
     case DataFileKind::kOutline:
@@ -70,8 +70,16 @@ std::string_view Making(DataFileKind kind) {
 
 std::string DataFileText(DataFileKind kind, const Problem& problem, const Mesh& mesh,
                          const Field& field, const LayerOptions& layers) {
+  return FailOnOutOfMemory(Making(kind), [&] {
+    TimeMaps maps(problem, mesh, field, MapUses{});
+    return TextOf(kind, problem, field, maps, layers);
+  });
+}
+
+std::string DataFileText(DataFileKind kind, const Problem& problem, const Field& field,
+                         TimeMaps& maps, const LayerOptions& layers) {
   return FailOnOutOfMemory(Making(kind),
-                           [&] { return TextOf(kind, problem, mesh, field, layers); });
+                           [&] { return TextOf(kind, problem, field, maps, layers); });
 }
 
 }  // namespace drawdown

@@ -28,5 +28,8 @@ std::string DataFileNameOf(DataFileKind kind, std::string_view stem);
 // (the hydrographs and the points), and with 203 when memory runs out.
 std::string DataFileText(DataFileKind kind, const Problem& problem, const Mesh& mesh,
                          const Field& field, const LayerOptions& layers);
+// The same with the contours from the run's `maps` of `problem` and `field`.
+std::string DataFileText(DataFileKind kind, const Problem& problem, const Field& field,
+                         TimeMaps& maps, const LayerOptions& layers);
 
 }  // namespace drawdown

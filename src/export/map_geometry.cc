@@ -238,11 +238,17 @@ void AddFineBandsAt(int t, const LevelBands& bands, MapContours& map, std::vecto
 
 MapGeometry TraceMapGeometry(const Problem& problem, const Mesh& mesh, const Field& field,
                              ContourSource source) {
+  TimeMaps maps(problem, mesh, field, MapUses{});
+  return TraceMapGeometry(problem, mesh, field, source, maps);
+}
+
+MapGeometry TraceMapGeometry(const Problem& problem, const Mesh& mesh, const Field& field,
+                             ContourSource source, TimeMaps& maps) {
   MapGeometry geometry;
   const LevelBands bands(problem.levels);
   for (int t = 1; t <= problem.times.count(); ++t) {
     site.time = t;
-    MapContours map = ContourMap(problem, mesh, field, t, source);
+    MapContours map = maps.Map(t, source);
     AddContourLines(problem, t, map, geometry.lines);
     if (source == ContourSource::kMesh) {
       AddMeshBandsAt(problem, mesh, field, t, bands, geometry.bands);

@@ -8,6 +8,7 @@
 
 #include "contours/line_joiner.h"
 #include "contours/map_contours.h"
+#include "contours/time_maps.h"
 #include "drawdown/drawdown_field.h"
 #include "export/contour_lines.h"
 #include "mesh/mesh_topology.h"
@@ -51,5 +52,8 @@ struct MapGeometry {
 // Fails as the tracer or ContourMap does; site.time and site.triangle say where.
 MapGeometry TraceMapGeometry(const Problem& problem, const Mesh& mesh, const Field& field,
                              ContourSource source);
+// The same with the maps from the run's `maps` of them, one output's asks.
+MapGeometry TraceMapGeometry(const Problem& problem, const Mesh& mesh, const Field& field,
+                             ContourSource source, TimeMaps& maps);
 
 }  // namespace drawdown

@@ -23,9 +23,14 @@ Position PositionOf(const Point& point) { return {point.x.value(), point.y.value
 
 std::string ContoursGeoJson(const Problem& problem, const Mesh& mesh, const Field& field,
                             const LayerOptions& options) {
+  TimeMaps maps(problem, mesh, field, MapUses{});
+  return ContoursGeoJson(problem, maps, options);
+}
+
+std::string ContoursGeoJson(const Problem& problem, TimeMaps& maps, const LayerOptions& options) {
   FeatureCollection contours = Collection(problem, options);
   int id = 0;
-  for (const ContourLine& contour : MapContourLines(problem, mesh, field, options.contours)) {
+  for (const ContourLine& contour : MapContourLines(problem, maps, options.contours)) {
     contours.AddLineString(
         contour.line,
         {{"ID", static_cast<double>(id++), Property::Kind::kInteger},

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "contours/map_contours.h"
+#include "contours/time_maps.h"
 #include "drawdown/drawdown_field.h"
 #include "mesh/mesh_topology.h"
 #include "model/problem.h"
@@ -27,6 +28,8 @@ struct LayerOptions {
 // and "level". Fails as ContourMap does.
 std::string ContoursGeoJson(const Problem& problem, const Mesh& mesh, const Field& field,
                             const LayerOptions& options);
+// The same with the lines from the run's `maps` of `problem`.
+std::string ContoursGeoJson(const Problem& problem, TimeMaps& maps, const LayerOptions& options);
 
 // One Point per well, properties "well" (its number), "name" when the well
 // has one (a scenario's), and "rate".

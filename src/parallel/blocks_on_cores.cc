@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -94,6 +95,18 @@ int UsableCores() {
   }();
   return cores;
 #endif
+}
+
+int AllocatingThreadsUnder(long long limit, int threads) {
+  threads = std::max(threads, 1);
+  if (limit < 0) return threads;
+  return static_cast<int>(std::clamp<long long>(limit / 8 / kArenaBytes + 1, 1, threads));
+}
+
+int AllocatingThreads(int threads) {
+  rlimit limit{};
+  const bool limited = getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+  return AllocatingThreadsUnder(limited ? static_cast<long long>(limit.rlim_cur) : -1, threads);
 }
 
 void ForEachBlock(int count, int threads, const std::function<void(int)>& block) {

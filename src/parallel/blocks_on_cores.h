@@ -23,6 +23,19 @@ int UsableCores();
 // line that is not of that form.
 int CoresOfQuota(const std::string& cpuMax);
 
+// How many of `threads` threads the process may run when each asks the C
+// library for memory: every thread but the first that does takes a malloc
+// arena of its own, kArenaBytes of address space kept to the end of the
+// process. Under a limit on the address space (RLIMIT_AS) only as many as
+// take an eighth of it at most, so that the arenas leave the rest to what
+// the run makes; without one, `threads`. At least 1.
+int AllocatingThreads(int threads);
+// The address space a thread's arena takes: glibc's largest heap on a
+// 64-bit machine.
+inline constexpr long long kArenaBytes = 64LL * 1024 * 1024;
+// The same for a limit of `limit` bytes (a negative one: none).
+int AllocatingThreadsUnder(long long limit, int threads);
+
 // Calls block(b) for every b in 0 .. count - 1, on up to `threads` threads
 // (the caller's among them: with 1 it is a plain loop here). A block that
 // throws is the failure; once one has, the blocks after it are not started,

@@ -433,20 +433,21 @@ std::vector<LabelledLine> DrawFineLines(PageCanvas& canvas, const MapFrame& fram
 }
 
 std::vector<LabelledLine> DrawFineContours(PageCanvas& canvas, const MapFrame& frame,
-                                           const LevelBands& bands, const FieldAt& at) {
-  const MapContours map = ContourMap(at.problem, at.mesh, at.field, at.t, ContourSource::kFine);
+                                           const LevelBands& bands, const FieldAt& at,
+                                           TimeMaps& maps) {
+  const MapContours map = maps.Map(at.t, ContourSource::kFine);
   DrawFineBands(canvas, frame, map);
   return DrawFineLines(canvas, frame, bands, map, at.problem.levels);
 }
 
 void DrawMap(PageCanvas& canvas, const MapFrame& frame, const LevelBands& bands, const FieldAt& at,
-             ContourSource source) {
+             ContourSource source, TimeMaps& maps) {
   const std::vector<MapPoint> outline = OutlinePoints(at.problem);
   const List<BoundaryLine> boundaries = AquiferBoundaries(at.problem);
   Cairo().save(canvas.cr());
   ClipToModelledArea(canvas, frame, outline, boundaries);
   const std::vector<LabelledLine> lines = source == ContourSource::kFine
-                                              ? DrawFineContours(canvas, frame, bands, at)
+                                              ? DrawFineContours(canvas, frame, bands, at, maps)
                                               : DrawMeshContours(canvas, frame, bands, at);
   Cairo().restore(canvas.cr());
   Cairo().save(canvas.cr());
@@ -502,14 +503,14 @@ MapFrame MapPageFrame(const PlotWindow& window) {
 }
 
 void DrawMapPage(PageCanvas& canvas, const Problem& problem, const Mesh& mesh, const Field& field,
-                 int t, ContourSource source, const PageInfo& info) {
+                 int t, ContourSource source, TimeMaps& maps, const PageInfo& info) {
   EnterPhase(Phase::kReport);
   site.time = t;
   const PageLayout layout = LayoutPage(kPanelWidth);
   const MapFrame frame = MapPageFrame(problem.window);
   const LevelBands bands(problem.levels);
   DrawHeader(canvas, layout.header, problem.title, HeaderLines(problem, field, t));
-  DrawMap(canvas, frame, bands, FieldAt{problem, mesh, field, t}, source);
+  DrawMap(canvas, frame, bands, FieldAt{problem, mesh, field, t}, source, maps);
   DrawMapNote(canvas, frame, UnreachedLevelsSentence(problem, field, t));
   DrawAxes(canvas, frame, problem.window, LengthUnit(problem));
   DrawPanel(canvas, frame, bands, problem, layout.panel);

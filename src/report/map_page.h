@@ -4,6 +4,7 @@
 #pragma once
 
 #include "contours/map_contours.h"
+#include "contours/time_maps.h"
 #include "drawdown/drawdown_field.h"
 #include "mesh/mesh_topology.h"
 #include "model/problem.h"
@@ -15,11 +16,11 @@ namespace drawdown {
 
 // Draws the map of time index `t` (1 to the problem's times) as the page
 // `info`: its bands and lines from `source` (ContourMap's), of `field` over
-// `mesh` or of the field computed anew on a fine grid. Throws Failure when
-// the plot window has no area, an interpolation overflows or cairo fails,
-// and as ContourMap does.
+// `mesh`, or of the field computed anew on a fine grid, asked of `maps`.
+// Throws Failure when the plot window has no area, an interpolation
+// overflows or cairo fails, and as ContourMap does.
 void DrawMapPage(PageCanvas& canvas, const Problem& problem, const Mesh& mesh, const Field& field,
-                 int t, ContourSource source, const PageInfo& info);
+                 int t, ContourSource source, TimeMaps& maps, const PageInfo& info);
 
 // Where the map pages put the plot window `window`. Throws Failure 200 when
 // it has no area.

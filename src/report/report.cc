@@ -14,7 +14,7 @@ namespace {
 // the points' curves.
 ReportPages PagesOf(std::string_view stem, std::string_view dataFileName, const Problem& problem,
                     const Mesh& mesh, const Field& field, const List<PointCurve>& curves,
-                    ContourSource contours) {
+                    ContourSource contours, TimeMaps& maps) {
   ReportPages report{.stem = stem,
                      .pdfName = "report",
                      .dataFileName = dataFileName,
@@ -23,11 +23,13 @@ ReportPages PagesOf(std::string_view stem, std::string_view dataFileName, const 
   report.pages.push_back({"report-mesh", 0, [&](PageCanvas& canvas, const PageInfo& info) {
                             DrawMeshPage(canvas, problem, mesh, info);
                           }});
+  // The pages are drawn after this returns: what they use of its own
+  // values, they hold copies of.
   for (int t = 1; t <= problem.times.count(); ++t) {
-    report.pages.push_back(
-        {"report-time" + std::to_string(t), t, [&, t](PageCanvas& canvas, const PageInfo& info) {
-           DrawMapPage(canvas, problem, mesh, field, t, contours, info);
-         }});
+    report.pages.push_back({"report-time" + std::to_string(t), t,
+                            [&, t, contours](PageCanvas& canvas, const PageInfo& info) {
+                              DrawMapPage(canvas, problem, mesh, field, t, contours, maps, info);
+                            }});
   }
   if (!problem.points.empty()) {
     report.pages.push_back({"report-curves", 0, [&](PageCanvas& canvas, const PageInfo& info) {
@@ -43,13 +45,21 @@ std::vector<ReportFile> RenderReport(ReportFormat format, std::string_view stem,
                                      std::string_view dataFileName, const Problem& problem,
                                      const Mesh& mesh, const Field& field, ContourSource contours,
                                      const PagePngWriter& writePng) {
+  TimeMaps maps(problem, mesh, field, MapUses{});
+  return RenderReport(format, stem, dataFileName, problem, mesh, field, contours, maps, writePng);
+}
+
+std::vector<ReportFile> RenderReport(ReportFormat format, std::string_view stem,
+                                     std::string_view dataFileName, const Problem& problem,
+                                     const Mesh& mesh, const Field& field, ContourSource contours,
+                                     TimeMaps& maps, const PagePngWriter& writePng) {
   // The curves from the field's coefficients alone: the field at the nodes is
   // already computed, and a point is a problem of one node.
   const List<PointCurve> curves =
       problem.points.empty() ? List<PointCurve>{} : ComputePointCurves(problem);
   EnterPhase(Phase::kReport);
-  return RenderPages(format, PagesOf(stem, dataFileName, problem, mesh, field, curves, contours),
-                     writePng);
+  return RenderPages(
+      format, PagesOf(stem, dataFileName, problem, mesh, field, curves, contours, maps), writePng);
 }
 
 }  // namespace drawdown

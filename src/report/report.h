@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "contours/map_contours.h"
+#include "contours/time_maps.h"
 #include "drawdown/drawdown_field.h"
 #include "mesh/mesh_topology.h"
 #include "model/problem.h"
@@ -29,5 +30,11 @@ std::vector<ReportFile> RenderReport(ReportFormat format, std::string_view stem,
                                      std::string_view dataFileName, const Problem& problem,
                                      const Mesh& mesh, const Field& field, ContourSource contours,
                                      const PagePngWriter& writePng = {});
+// The same with the fine maps asked of the run's `maps` of `problem`, once
+// a page (from the mesh none: its pages draw the mesh's triangles).
+std::vector<ReportFile> RenderReport(ReportFormat format, std::string_view stem,
+                                     std::string_view dataFileName, const Problem& problem,
+                                     const Mesh& mesh, const Field& field, ContourSource contours,
+                                     TimeMaps& maps, const PagePngWriter& writePng);
 
 }  // namespace drawdown

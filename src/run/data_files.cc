@@ -40,29 +40,36 @@ std::vector<DataFileKind> LayersAskedFor(const RunOptions& options, const Proble
   return kinds;
 }
 
+// A data file's contours stay the screens' by default, as the scripts that
+// read them know them; a scenario's are drawn as its report's.
+ContourSource LayersContours(const RunOptions& options, const std::string& file) {
+  return options.contours.value_or(IsScenarioFileName(DataFileName(file)) ? ContourSource::kFine
+                                                                          : ContourSource::kMesh);
+}
+
+// The GeoPackage's layers are maps, as the report's: the field itself by default.
+ContourSource GeoPackageContours(const RunOptions& options) {
+  return options.contours.value_or(ContourSource::kFine);
+}
+
 // Every layer's text is made before any file is written, so a failure while
 // making one leaves no data file of the data file's run.
 std::vector<DataFile> MakeLayerFiles(const RunOptions& options, const std::string& file,
-                                     const Solution& solution) {
+                                     const Solution& solution, TimeMaps& maps) {
   const std::string stem = OutputStem(DataFileName(file));
   const std::string crsUrn = CrsUrn(options.crs);
-  // A data file's contours stay the screens' by default, as the scripts that
-  // read them know them; a scenario's are drawn as its report's.
-  const ContourSource contours = options.contours.value_or(
-      IsScenarioFileName(DataFileName(file)) ? ContourSource::kFine : ContourSource::kMesh);
   const LayerOptions layers{.programVersion = DRAWDOWN_VERSION,
                             .dataFileName = file,
                             .crsUrn = crsUrn,
-                            .contours = contours};
+                            .contours = LayersContours(options, file)};
   std::vector<DataFile> files;
   for (const DataFileKind kind : LayersAskedFor(options, solution.problem)) {
     files.push_back({DataFileNameOf(kind, stem),
-                     DataFileText(kind, solution.problem, solution.mesh, solution.field, layers)});
+                     DataFileText(kind, solution.problem, solution.field, maps, layers)});
   }
-  // The GeoPackage's layers are maps, as the report's: the field itself by default.
   if (options.gpkg) {
     const MapGeometry geometry = TraceMapGeometry(solution.problem, solution.mesh, solution.field,
-                                                  options.contours.value_or(ContourSource::kFine));
+                                                  GeoPackageContours(options), maps);
     files.push_back({stem + ".gpkg", GeoPackageBytes(solution.problem, geometry, options.crs)});
   }
   return files;
@@ -112,8 +119,15 @@ void WriteHydrographsFile(const OutputFolder& folder, const std::string& file,
 
 }  // namespace
 
+MapUses DataFileMapUses(const RunOptions& options, const std::string& file) {
+  MapUses uses;
+  if (options.geojson) uses.Add(LayersContours(options, file));
+  if (options.gpkg) uses.Add(GeoPackageContours(options));
+  return uses;
+}
+
 void WriteDataFiles(const RunOptions& options, const OutputFolder& folder, const std::string& file,
-                    const Solution& solution) {
+                    const Solution& solution, TimeMaps& maps) {
   EnterPhase(Phase::kDataFiles);
   // The points' curves too, before any file: a failure of theirs leaves none.
   const bool hydrographs = options.hydrographs && !solution.problem.points.empty();
@@ -123,7 +137,7 @@ void WriteDataFiles(const RunOptions& options, const OutputFolder& folder, const
                   : List<PointCurve>{};
   EnterPhase(Phase::kDataFiles);
   const std::vector<DataFile> files = FailOnOutOfMemory(
-      "making the data files", [&] { return MakeLayerFiles(options, file, solution); });
+      "making the data files", [&] { return MakeLayerFiles(options, file, solution, maps); });
   if (options.csv) WriteFieldCsvFile(folder, file, solution);
   if (hydrographs) WriteHydrographsFile(folder, file, solution, curves);
   for (const DataFile& data : files) {

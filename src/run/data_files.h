@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "contours/time_maps.h"
 #include "phases/run_phases.h"
 #include "platform/output_folder.h"
 #include "run/run_options.h"
@@ -18,7 +19,11 @@ namespace drawdown {
 // all. A problem without observation points has neither the hydrograph CSV
 // nor the points GeoJSON. Throws Failure: the tracer's, the GeoPackage's (203 when GDAL
 // cannot be loaded or fails), or kWriteFailed naming the file.
+// The contours come from the run's `maps` of `solution`.
 void WriteDataFiles(const RunOptions& options, const OutputFolder& folder, const std::string& file,
-                    const Solution& solution);
+                    const Solution& solution, TimeMaps& maps);
+
+// The maps WriteDataFiles asks `maps` for, with the same `options` and `file`.
+MapUses DataFileMapUses(const RunOptions& options, const std::string& file);
 
 }  // namespace drawdown

@@ -14,16 +14,20 @@
 namespace drawdown {
 namespace {
 
+ContourSource ReportContours(const RunOptions& options) {
+  return options.contours.value_or(ContourSource::kFine);
+}
+
 // Every page is made before any file is written, as the data files are.
 std::vector<ReportFile> MakeReportFiles(const RunOptions& options, const std::string& file,
-                                        const Solution& solution) {
+                                        const Solution& solution, TimeMaps& maps) {
   const std::string stem = OutputStem(DataFileName(file));
   const std::string shownName = file == "-" ? "standard input" : file;
   std::vector<ReportFile> files;
-  const ContourSource contours = options.contours.value_or(ContourSource::kFine);
+  const ContourSource contours = ReportContours(options);
   for (const ReportFormat format : DistinctFormats(options.reports)) {
     for (ReportFile& page : RenderReport(format, stem, shownName, solution.problem, solution.mesh,
-                                         solution.field, contours, EncodePagePng)) {
+                                         solution.field, contours, maps, EncodePagePng)) {
       files.push_back(std::move(page));
     }
   }
@@ -61,11 +65,20 @@ void WriteReportPages(const OutputFolder& folder, const std::vector<ReportFile>&
   }
 }
 
+MapUses ReportMapUses(const RunOptions& options) {
+  MapUses uses;
+  // The mesh's map pages draw its triangles, not a map of it.
+  if (ReportContours(options) == ContourSource::kFine) {
+    uses.Add(ContourSource::kFine, static_cast<int>(DistinctFormats(options.reports).size()));
+  }
+  return uses;
+}
+
 void WriteReportFiles(const RunOptions& options, const OutputFolder& folder,
-                      const std::string& file, const Solution& solution) {
+                      const std::string& file, const Solution& solution, TimeMaps& maps) {
   EnterPhase(Phase::kReport);
   const std::vector<ReportFile> files = FailOnOutOfMemory(
-      "making the report", [&] { return MakeReportFiles(options, file, solution); });
+      "making the report", [&] { return MakeReportFiles(options, file, solution, maps); });
   WriteReportPages(folder, files);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "contours/time_maps.h"
 #include "gfx/rgb_image.h"
 #include "phases/run_phases.h"
 #include "platform/output_folder.h"
@@ -18,8 +19,12 @@ namespace drawdown {
 // first file is written, so a failure while drawing leaves none; each file
 // is written whole or not at all. Throws Failure: the drawing's, or
 // kWriteFailed naming the file.
+// The fine maps come from the run's `maps` of `solution`.
 void WriteReportFiles(const RunOptions& options, const OutputFolder& folder,
-                      const std::string& file, const Solution& solution);
+                      const std::string& file, const Solution& solution, TimeMaps& maps);
+
+// The maps WriteReportFiles asks `maps` for, with the same `options`.
+MapUses ReportMapUses(const RunOptions& options);
 
 // The formats in the order first asked for, each once.
 std::vector<ReportFormat> DistinctFormats(const std::vector<ReportFormat>& formats);

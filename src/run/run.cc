@@ -174,11 +174,14 @@ FileOutcome RunFile(const FileRun& run, PicturesAhead& pictures) {
     // The outputs of the file that are written after its phases (the data
     // export, then the report maps) are called here, in that order. An
     // Escape ends the screens, not the results: the data are all computed.
-    WriteDataFiles(fileOptions, run.folder, run.file, solution);
+    // Each map they show is traced once for all of them.
+    TimeMaps maps(solution.problem, solution.mesh, solution.field,
+                  DataFileMapUses(fileOptions, run.file) + ReportMapUses(fileOptions));
+    WriteDataFiles(fileOptions, run.folder, run.file, solution, maps);
     if (options.hydrographs && solution.problem.points.empty() && !options.quiet) {
       NoteNoHydrographs(Source(run.file));
     }
-    WriteReportFiles(fileOptions, run.folder, run.file, solution);
+    WriteReportFiles(fileOptions, run.folder, run.file, solution, maps);
     return outcome;
   } catch (const Failure& failure) {
     if (platform) platform->CloseGraph();
