@@ -103,7 +103,9 @@ void WriteFieldCsvFile(const OutputFolder& folder, const std::string& file,
   const std::string name = DataFileNameOf(DataFileKind::kFieldCsv, OutputStem(DataFileName(file)));
   WriteCsvFile(folder, name, "making the field CSV",
                [&](const std::function<void(std::string_view)>& write) {
-                 WriteFieldCsv(solution.problem, solution.field, write, UsableCores());
+                 // A share that outgrows its room takes memory on its thread.
+                 WriteFieldCsv(solution.problem, solution.field, write,
+                               AllocatingThreads(UsableCores()));
                });
 }
 
