@@ -113,8 +113,11 @@ build-asan: deps
 	  -DDRAWDOWN_SANITIZE=ON > /dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# detect_stack_use_after_return: a lambda kept past the function whose
+# parameter it captured by reference reads a dead frame, which the plain
+# stack would still hold, so only the fake stack shows it.
 test-asan: build-asan
-	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
+	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
