@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "benchmark_problem.h"
+#include "parallel/blocks_on_cores.h"
 #include "testing/first_core.h"
 
 namespace drawdown::bench {
@@ -133,6 +134,29 @@ long PeakKilobytes(const RunFolder& folder, std::vector<char*>& environment) {
   return kilobytes;
 }
 
+// The times of runs spawned side by side with /bin/true, as their medians:
+// a run that another process on the machine delayed moves them least.
+class BesideTrue {
+ public:
+  void Add(const Spawned& trivial, const Spawned& run) {
+    trueSeconds_.push_back(trivial.seconds);
+    runSeconds_.push_back(run.seconds);
+  }
+
+  // The run's and /bin/true's medians and their ratio, as the counters
+  // run_ms, true_ms and x_true.
+  void Report(benchmark::State& state) const {
+    const double trueMedian = Median(trueSeconds_);
+    state.counters["run_ms"] = Median(runSeconds_) * 1e3;
+    state.counters["true_ms"] = trueMedian * 1e3;
+    state.counters["x_true"] = Median(runSeconds_) / trueMedian;
+  }
+
+ private:
+  std::vector<double> trueSeconds_;
+  std::vector<double> runSeconds_;
+};
+
 // While it lives, this process and the children it spawns (they inherit it)
 // run on the first core the process may use, alone.
 class OnOneCore {
@@ -162,8 +186,7 @@ void BM_HeadlessProcess(benchmark::State& state) {
   std::vector<char*> environment = HeadlessEnvironment();
   char trueProgram[] = "/bin/true";
   char program[] = DRAWDOWN_BINARY;
-  std::vector<double> trueSeconds;
-  std::vector<double> runSeconds;
+  BesideTrue times;
   for (auto _ : state) {
     if (!replacing) folder.RemoveScreens();
     const Spawned trivial = Spawn({trueProgram}, folder.path(), folder.input(), environment);
@@ -173,14 +196,9 @@ void BM_HeadlessProcess(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(run.seconds);
-    trueSeconds.push_back(trivial.seconds);
-    runSeconds.push_back(run.seconds);
+    times.Add(trivial, run);
   }
-  // Medians: a run that another process on the machine delayed moves them least.
-  const double trueMedian = Median(trueSeconds);
-  state.counters["run_ms"] = Median(runSeconds) * 1e3;
-  state.counters["true_ms"] = trueMedian * 1e3;
-  state.counters["x_true"] = Median(runSeconds) / trueMedian;
+  times.Report(state);
   state.counters["peak_rss_MB"] = static_cast<double>(PeakKilobytes(folder, environment)) / 1024.0;
 }
 BENCHMARK(BM_HeadlessProcess)
@@ -205,8 +223,7 @@ void BM_StartProcess(benchmark::State& state) {
   char least[] = DRAWDOWN_LEAST_PROGRAM;
   char program[] = DRAWDOWN_BINARY;
   const int expected = dialogue ? 104 : 0;
-  std::vector<double> trueSeconds;
-  std::vector<double> runSeconds;
+  BesideTrue times;
   for (auto _ : state) {
     const Spawned trivial = Spawn({trueProgram}, folder.path(), folder.input(), environment);
     const Spawned run = Spawn({dialogue ? program : least}, folder.path(),
@@ -216,13 +233,9 @@ void BM_StartProcess(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(run.seconds);
-    trueSeconds.push_back(trivial.seconds);
-    runSeconds.push_back(run.seconds);
+    times.Add(trivial, run);
   }
-  const double trueMedian = Median(trueSeconds);
-  state.counters["run_ms"] = Median(runSeconds) * 1e3;
-  state.counters["true_ms"] = trueMedian * 1e3;
-  state.counters["x_true"] = Median(runSeconds) / trueMedian;
+  times.Report(state);
 }
 BENCHMARK(BM_StartProcess)
     ->ArgNames({"program"})
@@ -252,13 +265,6 @@ std::string LargeScenario() {
   return text +
          "[grid]\nx = [0.0, 1000.0]\ny = [0.0, 1000.0]\nspacing = 1.0\n"
          "levels = [2.0, 5.0, 10.0, 20.0, 30.0, 40.0, 50.0, 60.0, 80.0]\n";
-}
-
-// The cores this process may run on.
-int UsableCores() {
-  cpu_set_t cores;
-  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return 1;
-  return CPU_COUNT(&cores);
 }
 
 // The whole run of the large scenario as a process, through peak_rss: its
