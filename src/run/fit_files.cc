@@ -18,24 +18,13 @@
 #include "platform/atomic_file.h"
 #include "platform/console.h"
 #include "report/fit_pages.h"
+#include "run/file_failures.h"
 #include "run/report_files.h"
 #include "scenario/scenario_file.h"
 #include "text/output_stem.h"
-#include "text/quoted.h"
 
 namespace drawdown {
 namespace {
-
-// What the lines on standard error about a file begin with, as the run's.
-std::string Source(const std::string& file) { return Escaped(file); }
-
-void Report(const Failure& failure, const std::string& file) {
-  Failure::MessageRoom room;
-  const std::string_view message = failure.Message(room);
-  std::fwrite(message.data(), 1, message.size(), stdout);
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s: %s\n", Source(file).c_str(), failure.detail().c_str());
-}
 
 void WriteTable(const std::string& text) {
   const int error = WriteOutput(text);
@@ -135,7 +124,7 @@ int FitFile(const std::string& file, const RunOptions& options, const OutputFold
     WriteFitReport(options, folder, file, problem, result);
     return 0;
   } catch (const Failure& failure) {
-    Report(failure, file);
+    Report(failure, Source(file));
     return failure.code();
   }
 }
@@ -143,12 +132,8 @@ int FitFile(const std::string& file, const RunOptions& options, const OutputFold
 }  // namespace
 
 int FitFiles(const RunOptions& options, const OutputFolder& folder) {
-  int status = 0;
-  for (const std::string& file : options.files) {
-    const int fileStatus = FitFile(file, options, folder);
-    if (status == 0) status = fileStatus;
-  }
-  return status;
+  return EachFile(options.files,
+                  [&](const std::string& file) { return FitFile(file, options, folder); });
 }
 
 }  // namespace drawdown

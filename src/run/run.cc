@@ -24,13 +24,13 @@
 #include "platform/platform.h"
 #include "run/command_line.h"
 #include "run/data_files.h"
+#include "run/file_failures.h"
 #include "run/fit_files.h"
 #include "run/report_files.h"
 #include "run/screens_ahead.h"
 #include "scenario/scenario_file.h"
 #include "scenario/scenario_writer.h"
 #include "text/output_stem.h"
-#include "text/quoted.h"
 
 namespace drawdown {
 namespace {
@@ -43,24 +43,6 @@ std::string AskForDataFileName() {
   WriteLine("Give the name of the data-file");
   WriteText("----> ");
   return ReadLine(kDialogueNameLength);
-}
-
-// The message on standard output, the account on standard error after
-// `source`: the program's name in the dialogue, the file's in a run of files.
-void Report(const Failure& failure, std::string_view source) {
-  Failure::MessageRoom room;
-  const std::string_view message = failure.Message(room);
-  std::fwrite(message.data(), 1, message.size(), stdout);
-  std::fflush(stdout);
-  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(source.size()), source.data(),
-               failure.detail().c_str());
-}
-
-// What the lines on standard error about a file begin with: its name as
-// given, but for what a terminal would obey or show as other text.
-std::string Source(const std::string& file) {
-  if (file == "-") return "stdin";
-  return Escaped(file);
 }
 
 // The platform of a run, made once its data file is open.
@@ -229,16 +211,6 @@ int ConvertFile(const std::string& file, const RunOptions& options, const Output
   }
 }
 
-// Every data file converted in turn; the status is the first failure's.
-int ConvertFiles(const RunOptions& options, const OutputFolder& folder) {
-  int status = 0;
-  for (const std::string& file : options.files) {
-    const int fileStatus = ConvertFile(file, options, folder);
-    if (status == 0) status = fileStatus;
-  }
-  return status;
-}
-
 }  // namespace
 
 int Run() {
@@ -281,7 +253,10 @@ int RunFiles(const RunOptions& options) {
     std::fprintf(stderr, "drawdown: %s\n", detail.c_str());
     return kUsageError;
   }
-  if (options.toScenario) return ConvertFiles(options, folder);
+  if (options.toScenario) {
+    return EachFile(options.files,
+                    [&](const std::string& file) { return ConvertFile(file, options, folder); });
+  }
   if (options.fit) return FitFiles(options, folder);
   int status = 0;
   PicturesAhead pictures;
