@@ -146,13 +146,9 @@ TEST(BeyondBoundary, NoContourVertexLiesBeyond) {
 }
 
 std::string Capture(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  return text;
+  const testing::ShellOutput output = testing::RunShell(command);
+  EXPECT_EQ(output.status, 0) << command;
+  return output.text;
 }
 
 TEST(BeyondBoundary, GeoJsonContoursHaveNoVertexBeyond) {

@@ -31,13 +31,8 @@ std::string ReadBackByPython(const std::string& text) {
   const std::string command =
       "python3 -c 'import csv, sys; print(list(csv.reader(open(sys.argv[1], newline=\"\"))))' " +
       path.string();
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return "popen failed";
-  std::string out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int status = pclose(pipe);
-  return status == 0 ? out : "python3 failed: " + out;
+  const testing::ShellOutput output = testing::RunShell(command);
+  return output.status == 0 ? output.text : "python3 failed: " + output.text;
 }
 
 PointCurve Curve(const std::vector<Real>& times, const std::vector<Real>& drawdown,

@@ -50,6 +50,19 @@ int WaitForProgram(pid_t pid);
 // range (the lines "<source>: time N (...): Cooper-Jacob errs ...").
 std::string WithoutRangeWarnings(const std::string& err);
 
+// What a shell command wrote on standard output, and its exit status (-1
+// when it did not exit, or could not be started).
+struct ShellOutput {
+  int status = -1;
+  std::string text;
+};
+
+// Runs `command` through the shell, as the tests run the tools that read
+// the program's files (pdftotext, ogrinfo, python3).
+ShellOutput RunShell(const std::string& command);
+// Its standard output alone, whatever its status.
+std::string ShellText(const std::string& command);
+
 // The bytes of a file, as they are; empty when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& path);
 

@@ -33,16 +33,6 @@ std::set<std::string> Entries(const fs::path& folder) {
   return names;
 }
 
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  pclose(pipe);
-  return text;
-}
-
 // The formats asked for, in either spelling, each written once beside the
 // screens; the PDF has the mesh page and one page per time.
 TEST(ReportRun, WritesEveryFormatAskedForBesideTheScreens) {
@@ -56,10 +46,10 @@ TEST(ReportRun, WritesEveryFormatAskedForBesideTheScreens) {
                                    "onewell-report.pdf", "onewell-report-mesh.svg",
                                    "onewell-report-time1.svg", "onewell-report-time2.svg"}));
   const std::string info =
-      Output("pdfinfo '" + (dir / "out" / "onewell-report.pdf").string() + "'");
+      testing::ShellText("pdfinfo '" + (dir / "out" / "onewell-report.pdf").string() + "'");
   EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
   const std::string text =
-      Output("pdftotext '" + (dir / "out" / "onewell-report.pdf").string() + "' -");
+      testing::ShellText("pdftotext '" + (dir / "out" / "onewell-report.pdf").string() + "' -");
   EXPECT_NE(text.find("One well, two times"), std::string::npos) << text;
   EXPECT_NE(text.find("data file: onewell.dat"), std::string::npos) << text;
 }
@@ -110,8 +100,8 @@ TEST(ReportRun, AFileThatCannotBeWrittenFailsAndLeavesNoTemporaryFile) {
                                    "onewell-time2.png", "onewell-report-mesh.svg",
                                    "onewell-report-time1.svg"}));
   EXPECT_TRUE(fs::is_directory(dir / "onewell-report-time1.svg"));
-  const std::string lint =
-      Output("xmllint --noout '" + (dir / "onewell-report-mesh.svg").string() + "' 2>&1; echo $?");
+  const std::string lint = testing::ShellText(
+      "xmllint --noout '" + (dir / "onewell-report-mesh.svg").string() + "' 2>&1; echo $?");
   EXPECT_EQ(lint, "0\n");
 }
 
@@ -162,9 +152,9 @@ TEST(ReportRun, AFitPageThatCannotBeWrittenFailsAndLeavesNoFile) {
             (std::set<std::string>{"pumping_test-fitted.toml", "pumping_test-fit-curves.svg",
                                    "pumping_test-fit-residuals.svg"}));
   EXPECT_TRUE(fs::is_directory(dir / "out" / "pumping_test-fit-residuals.svg"));
-  const std::string lint =
-      Output("xmllint --noout '" + (dir / "out" / "pumping_test-fit-curves.svg").string() +
-             "' 2>&1; echo $?");
+  const std::string lint = testing::ShellText(
+      "xmllint --noout '" + (dir / "out" / "pumping_test-fit-curves.svg").string() +
+      "' 2>&1; echo $?");
   EXPECT_EQ(lint, "0\n");
 }
 
@@ -175,7 +165,8 @@ TEST(ReportRun, StandardInputNamesTheFilesStdin) {
   const ProgramResult result =
       RunProgram({"--report", "pdf", "-"}, ReadWholeFile(dir / "onewell.dat"), dir);
   ASSERT_EQ(result.status, 0) << result.out << result.err;
-  const std::string text = Output("pdftotext '" + (dir / "stdin-report.pdf").string() + "' -");
+  const std::string text =
+      testing::ShellText("pdftotext '" + (dir / "stdin-report.pdf").string() + "' -");
   EXPECT_NE(text.find("data file: standard input"), std::string::npos) << text;
 }
 
@@ -197,8 +188,8 @@ std::string ReportText(const fs::path& dir, const std::string& file) {
   const ProgramResult result = RunProgram({"-q", "--report", "pdf", "-o", "out", file}, "", dir);
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   const std::string stem = fs::path(file).stem().string();
-  std::string text =
-      Output("pdftotext -layout '" + (dir / "out" / (stem + "-report.pdf")).string() + "' -");
+  std::string text = testing::ShellText("pdftotext -layout '" +
+                                        (dir / "out" / (stem + "-report.pdf")).string() + "' -");
   std::string single;
   for (const char c : text) {
     if (c != ' ' || single.empty() || single.back() != ' ') single += c;
@@ -270,8 +261,8 @@ TEST(ReportRun, OnlyTheMapWithoutLinesOfTheLargestFileSaysWhy) {
   ASSERT_EQ(result.status, 0) << result.out << result.err;
   const std::string pdf = (dir / "out" / "largest-report.pdf").string();
   for (int page = 2; page <= 6; ++page) {
-    const std::string text = Output("pdftotext -f " + std::to_string(page) + " -l " +
-                                    std::to_string(page) + " '" + pdf + "' -");
+    const std::string text = testing::ShellText("pdftotext -f " + std::to_string(page) + " -l " +
+                                                std::to_string(page) + " '" + pdf + "' -");
     EXPECT_EQ(text.find("No contour level is reached") != std::string::npos, page == 2)
         << page << "\n"
         << text;

@@ -96,24 +96,6 @@ fs::path WriteReport(const Computed& computed, const std::string& name, ReportFo
   return dir;
 }
 
-struct Output {
-  int status = -1;
-  std::string text;
-};
-
-// Runs `command` through the shell; its standard output and exit status.
-Output Capture(const std::string& command) {
-  Output output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    output.text.append(buffer, n);
-  const int status = pclose(pipe);
-  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
-}
-
 // Built by appending: GCC 12's release build warns falsely of overlap in "'" + text.
 std::string Quoted(const fs::path& path) {
   std::string quoted = "'";
@@ -129,7 +111,8 @@ struct Word {
 };
 std::vector<Word> WordsOnPage(const fs::path& pdf, int page) {
   const std::string p = std::to_string(page);
-  const Output out = Capture("pdftotext -bbox -f " + p + " -l " + p + " " + Quoted(pdf) + " -");
+  const testing::ShellOutput out =
+      testing::RunShell("pdftotext -bbox -f " + p + " -l " + p + " " + Quoted(pdf) + " -");
   EXPECT_EQ(out.status, 0);
   const std::regex word(
       "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)"
@@ -179,7 +162,7 @@ class Report : public ::testing::Test {
 
 TEST_F(Report, PdfHasTheMeshPageAndOneA4PagePerTimeWithoutACreationDate) {
   const fs::path pdf = WriteReport("report-pdf", ReportFormat::kPdf) / "two-report.pdf";
-  const Output info = Capture("pdfinfo " + Quoted(pdf));
+  const testing::ShellOutput info = testing::RunShell("pdfinfo " + Quoted(pdf));
   ASSERT_EQ(info.status, 0) << info.text;
   EXPECT_NE(info.text.find("Pages:           2\n"), std::string::npos) << info.text;
   EXPECT_NE(info.text.find("Page size:       841.89 x 595.276 pts (A4)"), std::string::npos)
@@ -190,7 +173,7 @@ TEST_F(Report, PdfHasTheMeshPageAndOneA4PagePerTimeWithoutACreationDate) {
 
 TEST_F(Report, PdfTextHasTheTitleTheMethodTheLevelsAndTheInputs) {
   const fs::path pdf = WriteReport("report-text", ReportFormat::kPdf) / "two-report.pdf";
-  const Output text = Capture("pdftotext -layout " + Quoted(pdf) + " -");
+  const testing::ShellOutput text = testing::RunShell("pdftotext -layout " + Quoted(pdf) + " -");
   ASSERT_EQ(text.status, 0);
   for (const char* expected :
        {"Two wells, one injecting", "after t = 1 ", "Cooper–Jacob approximation",
@@ -224,7 +207,8 @@ TEST_F(Report, PdfNumbersEveryWellBesideIt) {
 // each other.
 TEST_F(Report, PdfLabelsEveryLevelOnTheMap) {
   const fs::path pdf = WriteReport("report-labels", ReportFormat::kPdf) / "two-report.pdf";
-  const Output raw = Capture("pdftotext -raw -f 2 -l 2 " + Quoted(pdf) + " -");
+  const testing::ShellOutput raw =
+      testing::RunShell("pdftotext -raw -f 2 -l 2 " + Quoted(pdf) + " -");
   const std::size_t from = raw.text.find("\n1\n2\n");
   const std::size_t to = raw.text.find("0 100 200 300");
   ASSERT_NE(from, std::string::npos) << raw.text;
@@ -258,12 +242,12 @@ TEST_F(Report, SvgPagesParseAndRender) {
     SCOPED_TRACE(name);
     const fs::path svg = dir / (std::string(name) + ".svg");
     ASSERT_TRUE(fs::exists(svg));
-    const Output lint = Capture("xmllint --noout " + Quoted(svg) + " 2>&1");
+    const testing::ShellOutput lint = testing::RunShell("xmllint --noout " + Quoted(svg) + " 2>&1");
     EXPECT_EQ(lint.status, 0) << lint.text;
     const fs::path png = dir / (std::string(name) + "-rsvg.png");
     // 200 dpi from points: the same pixel grid as the report's own PNG.
-    const Output render = Capture("rsvg-convert --dpi-x 200 --dpi-y 200 -o " + Quoted(png) + " " +
-                                  Quoted(svg) + " 2>&1");
+    const testing::ShellOutput render = testing::RunShell(
+        "rsvg-convert --dpi-x 200 --dpi-y 200 -o " + Quoted(png) + " " + Quoted(svg) + " 2>&1");
     ASSERT_EQ(render.status, 0) << render.text;
     const auto image = testing::ReadPng(png);
     ASSERT_TRUE(image.has_value());
@@ -294,8 +278,8 @@ TEST_F(ReportPng, PagesAreA4At200Dpi) {
   EXPECT_FALSE(fs::exists(dir_ / "two-report-time2.png"));
   EXPECT_EQ(image_.width, 2339);
   EXPECT_EQ(image_.height, 1654);
-  const Output density = Capture("identify -units PixelsPerInch -format '%x %y' " +
-                                 Quoted(dir_ / "two-report-time1.png"));
+  const testing::ShellOutput density = testing::RunShell(
+      "identify -units PixelsPerInch -format '%x %y' " + Quoted(dir_ / "two-report-time1.png"));
   ASSERT_EQ(density.status, 0);
   double x = 0, y = 0;
   ASSERT_EQ(std::sscanf(density.text.c_str(), "%lf %lf", &x, &y), 2) << density.text;
@@ -607,9 +591,10 @@ TEST(ReportPoints, PdfHasACurvePageNamingEveryPointAndItsAxes) {
   const Computed computed = WithPoints();
   const fs::path pdf =
       WriteReport(computed, "report-points-pdf", ReportFormat::kPdf) / "two-report.pdf";
-  const Output info = Capture("pdfinfo " + Quoted(pdf));
+  const testing::ShellOutput info = testing::RunShell("pdfinfo " + Quoted(pdf));
   EXPECT_NE(info.text.find("Pages:           3\n"), std::string::npos) << info.text;
-  const Output text = Capture("pdftotext -layout -f 3 -l 3 " + Quoted(pdf) + " -");
+  const testing::ShellOutput text =
+      testing::RunShell("pdftotext -layout -f 3 -l 3 " + Quoted(pdf) + " -");
   ASSERT_EQ(text.status, 0);
   for (const char* expected :
        {"Drawdown against time at the observation points", "Nearby", "Northfield", "Eastgate",
@@ -642,7 +627,8 @@ TEST(ReportPoints, MapPagesNameThePointsBesideThemAndInTheKey) {
     EXPECT_EQ(beside, 1) << point.name;
   }
   // The key's rows, their runs of spaces as one, as pdftotext lays them out.
-  const Output key = Capture("pdftotext -layout -f 2 -l 2 " + Quoted(pdf) + " -");
+  const testing::ShellOutput key =
+      testing::RunShell("pdftotext -layout -f 2 -l 2 " + Quoted(pdf) + " -");
   const std::string rows = std::regex_replace(key.text, std::regex(" +"), " ");
   for (const char* row : {"Observation points", "Nearby (400, 420) m", "Northfield (310, 700) m",
                           "Eastgate (1200, 400) m"}) {
@@ -766,13 +752,13 @@ TEST_P(ReportStores, GivePagesARealReaderOpens) {
   const Computed computed = LoadProblem(c.data);
   const fs::path dir = WriteReport(computed, "report-store-" + c.name, ReportFormat::kPdf);
   const fs::path pdf = dir / "two-report.pdf";
-  const Output info = Capture("pdfinfo " + Quoted(pdf));
+  const testing::ShellOutput info = testing::RunShell("pdfinfo " + Quoted(pdf));
   ASSERT_EQ(info.status, 0) << info.text;
   EXPECT_NE(info.text.find("Pages:           " + std::to_string(c.pages) + "\n"), std::string::npos)
       << info.text;
   const std::string page = std::to_string(c.pages);
-  const Output text =
-      Capture("pdftotext -layout -f " + page + " -l " + page + " " + Quoted(pdf) + " -");
+  const testing::ShellOutput text =
+      testing::RunShell("pdftotext -layout -f " + page + " -l " + page + " " + Quoted(pdf) + " -");
   EXPECT_NE(text.text.find(c.text), std::string::npos) << text.text;
   EXPECT_EQ(Render(computed, ReportFormat::kSvg).size(), static_cast<std::size_t>(c.pages));
 }

@@ -55,16 +55,6 @@ Computed FromScenario(const std::string& text) {
   return Computing(ReadScenario(text, "words.toml").problem);
 }
 
-std::string Capture(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  pclose(pipe);
-  return text;
-}
-
 // The report in `format` written into a fresh folder `name`.
 fs::path Write(const Computed& computed, const std::string& name, ReportFormat format) {
   fs::path dir = testing::MakeWorkDir(name);
@@ -83,7 +73,8 @@ fs::path WritePdf(const Computed& computed, const std::string& name) {
 std::string PdfText(const fs::path& pdf, int page = 0) {
   const std::string pages =
       page == 0 ? "" : " -f " + std::to_string(page) + " -l " + std::to_string(page);
-  const std::string text = Capture("pdftotext -layout" + pages + " '" + pdf.string() + "' -");
+  const std::string text =
+      testing::ShellText("pdftotext -layout" + pages + " '" + pdf.string() + "' -");
   return std::regex_replace(text, std::regex(" +"), " ");
 }
 
@@ -182,7 +173,7 @@ TEST(ReportWords, AScenariosUnitsOnEveryPage) {
   const std::string curves = PdfText(pdf, 3);
   EXPECT_TRUE(Has(curves, "Time in min, logarithmic scale")) << curves;
   // The drawdown axis's title runs upwards; its words come out one a line.
-  EXPECT_TRUE(Has(Capture("pdftotext -raw -f 3 -l 3 '" + pdf.string() + "' -"), "ft\n"));
+  EXPECT_TRUE(Has(testing::ShellText("pdftotext -raw -f 3 -l 3 '" + pdf.string() + "' -"), "ft\n"));
   for (const std::string& page : {mesh, map, curves}) {
     EXPECT_FALSE(Has(page, " m ")) << page;
     EXPECT_FALSE(Has(page, "data file)")) << page;
@@ -266,7 +257,7 @@ TEST(ReportWords, AMapWithoutLinesSaysWhyWithItsLowestAndHighestValue) {
   }
   const fs::path pdf = WritePdf(FromData(TwoWells("0", "1", "3\n-5 10 20")), "words-blank");
   // In the order drawn, where a wrapped sentence's lines follow each other.
-  const std::string map = Capture("pdftotext -raw -f 2 -l 2 '" + pdf.string() + "' -");
+  const std::string map = testing::ShellText("pdftotext -raw -f 2 -l 2 '" + pdf.string() + "' -");
   const std::regex sentence(
       "No contour level is reached at this time: the drawdown lies between ([-0-9.e+]+) m and\\s+"
       "([-0-9.e+]+) m at every node");
@@ -317,7 +308,8 @@ levels = [0.5, 1.0]
   }
   EXPECT_FALSE(std::regex_search(text, std::regex("[0-9]e[-+]?[0-9]"))) << text;
   // The x axis's labels keep clear of each other: their boxes do not touch.
-  const std::string boxes = Capture("pdftotext -bbox -f 2 -l 2 '" + pdf.string() + "' -");
+  const std::string boxes =
+      testing::ShellText("pdftotext -bbox -f 2 -l 2 '" + pdf.string() + "' -");
   const std::regex tick(
       "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
       "yMax=\"[0-9.]+\">(56[0-9]{4})</word>");
@@ -335,8 +327,9 @@ levels = [0.5, 1.0]
 // The texts of a PDF page as poppler's converter finds them, each with
 // whether it is set in a bold face.
 std::vector<std::pair<std::string, bool>> TextsAndBoldness(const fs::path& pdf, int page) {
-  const std::string xml = Capture("pdftohtml -xml -i -stdout -q -f " + std::to_string(page) +
-                                  " -l " + std::to_string(page) + " '" + pdf.string() + "'");
+  const std::string xml =
+      testing::ShellText("pdftohtml -xml -i -stdout -q -f " + std::to_string(page) + " -l " +
+                         std::to_string(page) + " '" + pdf.string() + "'");
   std::vector<std::pair<std::string, bool>> texts;
   const std::regex text("<text [^>]*>(<b>)?([^<]*)(</b>)?</text>");
   for (auto it = std::sregex_iterator(xml.begin(), xml.end(), text); it != std::sregex_iterator();
@@ -400,7 +393,8 @@ date = 2026-12-25
 TEST(ReportWords, TheMapHasANorthArrowPointingUpThePage) {
   const Computed computed = FromData(TwoWells("0", "1", "3\n0.6 1.2 1.8"));
   const fs::path pdf = WritePdf(computed, "words-north-pdf");
-  const std::string boxes = Capture("pdftotext -bbox -f 2 -l 2 '" + pdf.string() + "' -");
+  const std::string boxes =
+      testing::ShellText("pdftotext -bbox -f 2 -l 2 '" + pdf.string() + "' -");
   const std::regex n(
       "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" "
       "yMax=\"([0-9.]+)\">N</word>");
